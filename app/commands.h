@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace Pexor::App {
+int RunCommand(const std::vector<std::string>& args);
+}

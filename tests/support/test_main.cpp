@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace {
+// Every test starts from an empty scene with fresh clocks.
+class SceneReset : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { Engine::Runtime::Reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { Engine::Runtime::Reset(); }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    Engine::Log::SetEchoToStderr(false);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SceneReset);
+    return RUN_ALL_TESTS();
+}
