@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "catalog/geo_test_points.h"
+#include "src/catalog/navigation_route_projector.h"
+
+namespace {
+
+using Pexor::Data::GeoPoint;
+using Pexor::Features::Navigation::NavigationRouteProjector;
+
+// Near the null island single-precision coordinates resolve micrometres, so
+// the sample positions below are exact to well under a millimetre.
+const GeoPoint Start{0.001, 0.001, 0.0};
+
+GeoPoint East(double meters) { return GeoTest::OffsetMeters(Start, meters, 0.0); }
+
+// Distances of the samples from the start, along an eastward path.
+std::vector<double> MarksAlong(const std::vector<GeoPoint>& samples) {
+    std::vector<double> marks;
+    for (const GeoPoint& p : samples) marks.push_back(NavigationRouteProjector::CalculateHorizontalDistanceMeters(Start, p));
+    return marks;
+}
+
+void ExpectMarks(const std::vector<GeoPoint>& samples, const std::vector<double>& expected) {
+    const std::vector<double> marks = MarksAlong(samples);
+    ASSERT_EQ(marks.size(), expected.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) EXPECT_NEAR(marks[i], expected[i], 0.001) << "sample " << i;
+}
+
+struct SampleCase {
+    const char* name;
+    std::vector<GeoPoint> path;
+    float spacing;
+    std::vector<double> expectedMarks;
+};
+
+TEST(RouteProjectorSamplingTest, SamplesAtTheSpacing) {
+    const SampleCase cases[] = {
+        {"10 m path, spacing 4", {Start, East(10)}, 4.0f, {0, 4, 8, 10}},
+        {"spacing below 1 becomes 1", {Start, East(3.2)}, 0.3f, {0, 1, 2, 3}},
+        {"last sample 0.4 m from the end", {Start, East(8.4)}, 4.0f, {0, 4, 8}},
+        {"last sample 0.6 m from the end", {Start, East(8.6)}, 4.0f, {0, 4, 8, 8.6}},
+        {"path shorter than the spacing", {Start, East(0.3)}, 4.0f, {0, 0.3}},
+        {"marks carry over segment ends", {Start, East(3), East(5), East(9.5)}, 2.5f, {0, 2.5, 5, 7.5, 9.5}},
+        {"repeated points add nothing", {Start, Start, East(3), East(3), East(3), East(9.5)}, 2.5f, {0, 2.5, 5, 7.5, 9.5}},
+        {"the length is horizontal", {Start, GeoTest::OffsetMeters(Start, 6, 0, 40)}, 4.0f, {0, 4, 6}},
+    };
+    for (const SampleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectMarks(NavigationRouteProjector::SamplePolyline(c.path, c.spacing), c.expectedMarks);
+    }
+}
+
+TEST(RouteProjectorSamplingTest, EndsAreCopiesAndSamplesFollowTheTurns) {
+    const GeoPoint a{55.79881, 49.10562, 12.0};
+    const GeoPoint b = GeoTest::OffsetMeters(a, 0, 30, 6);
+    const GeoPoint c = GeoTest::OffsetMeters(b, 45, 0, -2);
+    const std::vector<GeoPoint> path = {a, b, c};
+    const std::vector<GeoPoint> samples = NavigationRouteProjector::SamplePolyline(path, 10.0f);
+
+    ASSERT_EQ(samples.size(), 9u);  // 0, 10, ... 70 m and the end at 75 m
+    EXPECT_EQ(samples.front().latitude, a.latitude);
+    EXPECT_EQ(samples.front().longitude, a.longitude);
+    EXPECT_EQ(samples.front().altitude, a.altitude);
+    EXPECT_EQ(samples.back().latitude, c.latitude);
+    EXPECT_EQ(samples.back().longitude, c.longitude);
+    EXPECT_EQ(samples.back().altitude, c.altitude);
+
+    // Interior samples hold single-precision coordinates, which at this
+    // latitude resolve about 0.4 m: they lie on the path within that.
+    for (std::size_t i = 1; i + 1 < samples.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(NavigationRouteProjector::CalculateDistanceFromPointToPathMeters(samples[i], path), 0.3f);
+    }
+    // 20 m along the first leg, the altitude is interpolated too; 10 m into the second leg.
+    EXPECT_NEAR(samples[2].altitude, 12.0 + 6.0 * 20.0 / 30.0, 1e-4);
+    EXPECT_NEAR(NavigationRouteProjector::CalculateHorizontalDistanceMeters(b, samples[4]), 10.0f, 0.3f);
+    EXPECT_NEAR(samples[4].altitude, 18.0 - 2.0 * 10.0 / 45.0, 1e-4);
+}
+
+TEST(RouteProjectorSamplingTest, DegeneratePaths) {
+    EXPECT_TRUE(NavigationRouteProjector::SamplePolyline(std::vector<GeoPoint>{}, 5.0f).empty());
+
+    const std::vector<GeoPoint> single = {{55.8, 49.1, 3.0}};
+    const std::vector<GeoPoint> twice = NavigationRouteProjector::SamplePolyline(single, 5.0f);
+    ASSERT_EQ(twice.size(), 2u);
+    for (const GeoPoint& p : twice) {
+        EXPECT_EQ(p.latitude, 55.8);
+        EXPECT_EQ(p.longitude, 49.1);
+        EXPECT_EQ(p.altitude, 3.0);
+    }
+}
+
+TEST(RouteProjectorSamplingTest, SegmentsWithoutFiniteLengthAreSkipped) {
+    // A corrupt point whose distance overflows or is not a number adds no
+    // samples, and the call returns.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const GeoPoint& corrupt : {GeoPoint{1e308, 0.001, 0}, GeoPoint{nan, 0.001, 0}}) {
+        const std::vector<GeoPoint> path = {Start, East(5), corrupt, East(9)};
+        const std::vector<GeoPoint> samples = NavigationRouteProjector::SamplePolyline(path, 2.0f);
+        ExpectMarks(samples, {0, 2, 4, 9});
+    }
+}
+
+}  // namespace
