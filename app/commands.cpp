@@ -1,16 +1,32 @@
 #include "app/commands.h"
 
 #include <cstdio>
+#include <functional>
+#include <map>
 
 namespace Pexor::App {
 
+namespace {
+const char* Usage =
+    "usage: pexor <command> [options]\n"
+    "commands:\n"
+    "  routes [--lang ru|tt]   list the public routes of the packaged catalogue\n";
+}
+
 int RunCommand(const std::vector<std::string>& args) {
-    if (args.empty()) {
-        std::fprintf(stderr, "usage: pexor <command> [options]\n");
+    static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands = {
+        {"routes", RunRoutesCommand},
+    };
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::fputs(Usage, args.empty() ? stderr : stdout);
+        return args.empty() ? 2 : 0;
+    }
+    auto it = commands.find(args[0]);
+    if (it == commands.end()) {
+        std::fprintf(stderr, "pexor: unknown command '%s'\n%s", args[0].c_str(), Usage);
         return 2;
     }
-    std::fprintf(stderr, "pexor: unknown command '%s'\n", args[0].c_str());
-    return 2;
+    return it->second(std::vector<std::string>(args.begin() + 1, args.end()));
 }
 
 }  // namespace Pexor::App
