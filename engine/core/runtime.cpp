@@ -201,6 +201,12 @@ void Runtime::ApplicationFocus(bool focused) {
 void Runtime::ApplicationQuit() {
     for (auto& ref : SnapshotComponents())
         if (Component* c = ref.Get(); c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+    Quitting().Raise();
+}
+
+Event<>& Runtime::Quitting() {
+    static Event<> event;
+    return event;
 }
 
 void Runtime::Reset() {

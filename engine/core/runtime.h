@@ -60,6 +60,9 @@ public:
     static void RemoveFrameHook(EventToken token);
     // Called by Reset before the scene is torn down, so platform singletons can reset too.
     static Event<>& Resetting();
+    // Raised by ApplicationQuit after every component has heard it, so
+    // platform state (stored preferences) can be written out last.
+    static Event<>& Quitting();
 
     static bool InFrame();
 

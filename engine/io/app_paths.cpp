@@ -42,8 +42,10 @@ std::filesystem::path AppPaths::StreamingAssetsRoot() {
 
 void AppPaths::SetStreamingAssetsRoot(std::filesystem::path root) {
     std::lock_guard lock(PathsMutex());
-    if (root.empty()) StreamingOverride().reset();
-    else StreamingOverride() = std::move(root);
+    if (root.empty())
+        StreamingOverride().reset();
+    else
+        StreamingOverride() = std::move(root);
 }
 
 std::filesystem::path AppPaths::PersistentDataPath() {
@@ -64,8 +66,10 @@ std::filesystem::path AppPaths::PersistentDataPath() {
 
 void AppPaths::SetPersistentDataPath(std::filesystem::path path) {
     std::lock_guard lock(PathsMutex());
-    if (path.empty()) DataOverride().reset();
-    else DataOverride() = std::move(path);
+    if (path.empty())
+        DataOverride().reset();
+    else
+        DataOverride() = std::move(path);
 }
 
 }  // namespace Engine

@@ -269,9 +269,12 @@ std::string FormatNumber(const FormatArg& value, std::string_view spec) {
     bool floating = value.kind() == Kind::Single || value.kind() == Kind::Double;
     if (parsed.type == NumberSpec::Type::Default) {
         switch (value.kind()) {
-            case Kind::Signed: return std::to_string(value.signedValue());
-            case Kind::Unsigned: return std::to_string(value.unsignedValue());
-            default: return ShortestText(value.floatingValue(), value.kind() == Kind::Single);
+            case Kind::Signed:
+                return std::to_string(value.signedValue());
+            case Kind::Unsigned:
+                return std::to_string(value.unsignedValue());
+            default:
+                return ShortestText(value.floatingValue(), value.kind() == Kind::Single);
         }
     }
     Decimal d;
@@ -319,7 +322,9 @@ double RoundDecimal(double value, int decimals, Tie tie) {
 
 }  // namespace
 
-double RoundHalfAwayFromZero(double value, int decimals) { return RoundDecimal(value, decimals, Tie::AwayFromZero); }
+double RoundHalfAwayFromZero(double value, int decimals) {
+    return RoundDecimal(value, decimals, Tie::AwayFromZero);
+}
 
 double RoundHalfToEven(double value, int decimals) { return RoundDecimal(value, decimals, Tie::ToEven); }
 
@@ -352,8 +357,10 @@ std::string Format(std::string_view composite, const std::vector<FormatArg>& arg
         bool huge = false;
         while (j < n && composite[j] >= '0' && composite[j] <= '9') {
             digits = true;
-            if (index > 1000000) huge = true;
-            else index = index * 10 + static_cast<std::size_t>(composite[j] - '0');
+            if (index > 1000000)
+                huge = true;
+            else
+                index = index * 10 + static_cast<std::size_t>(composite[j] - '0');
             ++j;
         }
         std::string_view spec;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 // JSON over plain records with public fields.
 //
@@ -67,7 +66,8 @@ bool ReadInteger(const nlohmann::json& in, I& out) {
                 v > static_cast<std::int64_t>(std::numeric_limits<I>::max()))
                 return false;
         } else {
-            if (v < 0 || static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
+            if (v < 0 ||
+                static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
                 return false;
         }
         out = static_cast<I>(v);
@@ -239,16 +239,17 @@ public:
 
 }  // namespace Engine
 
-#define PEXOR_JSON_DETAIL_READ_FIELD(field) ::Engine::JsonDetail::ReadField(pexorJsonIn, #field, pexorJsonOut.field);
+#define PEXOR_JSON_DETAIL_READ_FIELD(field) \
+    ::Engine::JsonDetail::ReadField(pexorJsonIn, #field, pexorJsonOut.field);
 #define PEXOR_JSON_DETAIL_WRITE_FIELD(field) \
     ::Engine::JsonDetail::WriteField(pexorJsonOut, #field, pexorJsonIn.field);
 
-#define PEXOR_JSON_RECORD(Type, ...)                                                                    \
-    [[maybe_unused]] inline void PexorJsonReadFields(const ::nlohmann::json& pexorJsonIn,              \
-                                                     Type& pexorJsonOut) {                             \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PEXOR_JSON_DETAIL_READ_FIELD, __VA_ARGS__))           \
-    }                                                                                                   \
-    [[maybe_unused]] inline void PexorJsonWriteFields(::nlohmann::ordered_json& pexorJsonOut,          \
-                                                      const Type& pexorJsonIn) {                       \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PEXOR_JSON_DETAIL_WRITE_FIELD, __VA_ARGS__))          \
+#define PEXOR_JSON_RECORD(Type, ...)                                                          \
+    [[maybe_unused]] inline void PexorJsonReadFields(const ::nlohmann::json& pexorJsonIn,     \
+                                                     Type& pexorJsonOut) {                    \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PEXOR_JSON_DETAIL_READ_FIELD, __VA_ARGS__))  \
+    }                                                                                         \
+    [[maybe_unused]] inline void PexorJsonWriteFields(::nlohmann::ordered_json& pexorJsonOut, \
+                                                      const Type& pexorJsonIn) {              \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PEXOR_JSON_DETAIL_WRITE_FIELD, __VA_ARGS__)) \
     }

@@ -1,5 +1,7 @@
 #include "engine/io/preferences.h"
 
+#include "engine/core/runtime.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,10 +12,9 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/io/app_paths.h"
@@ -31,9 +32,12 @@ struct Value {
     bool operator==(const Value& other) const {
         if (type != other.type) return false;
         switch (type) {
-            case Type::Int: return i == other.i;
-            case Type::Float: return std::memcmp(&f, &other.f, sizeof f) == 0;
-            default: return s == other.s;
+            case Type::Int:
+                return i == other.i;
+            case Type::Float:
+                return std::memcmp(&f, &other.f, sizeof f) == 0;
+            default:
+                return s == other.s;
         }
     }
 };
@@ -84,7 +88,8 @@ std::optional<std::string> Parse(const std::string& text, std::map<std::string, 
     const nlohmann::json& root = *parsed.value;
     for (const char* section : {"int", "float", "string"}) {
         auto it = root.find(section);
-        if (it != root.end() && !it->is_object()) return std::string("section \"") + section + "\" is not an object";
+        if (it != root.end() && !it->is_object())
+            return std::string("section \"") + section + "\" is not an object";
     }
     // Entries of the wrong type are dropped one by one; the rest is kept.
     if (auto it = root.find("int"); it != root.end()) {
@@ -121,13 +126,20 @@ std::string Serialize(const Store& store) {
     nlohmann::ordered_json strings = nlohmann::ordered_json::object();
     for (const auto& [key, value] : store.values) {
         switch (value.type) {
-            case Value::Type::Int: ints[key] = value.i; break;
-            case Value::Type::Float:
-                if (std::isnan(value.f)) floats[key] = "NaN";
-                else if (std::isinf(value.f)) floats[key] = value.f > 0 ? "Infinity" : "-Infinity";
-                else floats[key] = JsonDetail::FloatForWriting(value.f);
+            case Value::Type::Int:
+                ints[key] = value.i;
                 break;
-            case Value::Type::String: strings[key] = value.s; break;
+            case Value::Type::Float:
+                if (std::isnan(value.f))
+                    floats[key] = "NaN";
+                else if (std::isinf(value.f))
+                    floats[key] = value.f > 0 ? "Infinity" : "-Infinity";
+                else
+                    floats[key] = JsonDetail::FloatForWriting(value.f);
+                break;
+            case Value::Type::String:
+                strings[key] = value.s;
+                break;
         }
     }
     nlohmann::ordered_json root = nlohmann::ordered_json::object();
@@ -159,6 +171,11 @@ std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file,
 
 void EnsureLoaded(Store& store, Pending& pending) {
     if (store.loaded) return;
+    static const bool saveOnQuit = [] {
+        Engine::Runtime::Quitting().Subscribe([] { Preferences::Flush(); });
+        return true;
+    }();
+    (void)saveOnQuit;
     store.loaded = true;
     store.dirty = false;
     store.values.clear();
@@ -194,7 +211,8 @@ void EnsureLoaded(Store& store, Pending& pending) {
                           "); it was kept as '" + aside->string() + "' and the preferences start empty.");
     } else {
         pending.push_back("Preferences file '" + file.string() + "' is unreadable or corrupt (" + *problem +
-                          "); it could not be moved aside (" + failure + ") and the preferences start empty.");
+                          "); it could not be moved aside (" + failure +
+                          ") and the preferences start empty.");
     }
 }
 
@@ -244,7 +262,8 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& d
         return false;
     }
     // Make the rename itself durable.
-    int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -375,7 +394,8 @@ bool Preferences::Save() {
 }
 
 bool Preferences::Flush() {
-    return WithStore([&](Store& store, Pending& pending) { return store.dirty ? SaveLocked(store, pending) : true; });
+    return WithStore(
+        [&](Store& store, Pending& pending) { return store.dirty ? SaveLocked(store, pending) : true; });
 }
 
 bool Preferences::IsDirty() {

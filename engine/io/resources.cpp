@@ -31,8 +31,8 @@ std::optional<std::vector<std::string_view>> Components(std::string_view path) {
     std::size_t start = 0;
     while (true) {
         std::size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                                                   : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return std::nullopt;
         parts.push_back(part);
         if (slash == std::string_view::npos) break;
@@ -68,8 +68,10 @@ std::optional<Container> ReadFile(const std::filesystem::path& file) {
 
 void Resources::SetRoot(std::filesystem::path root) {
     std::lock_guard lock(RootMutex());
-    if (root.empty()) RootOverride().reset();
-    else RootOverride() = std::move(root);
+    if (root.empty())
+        RootOverride().reset();
+    else
+        RootOverride() = std::move(root);
 }
 
 std::filesystem::path Resources::Root() {

@@ -2,11 +2,16 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/io/preferences.h"
 
 namespace {
 // Every test starts from an empty scene with fresh clocks.
 class SceneReset : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { Engine::Runtime::Reset(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        Engine::Runtime::Reset();
+        // Never touch the real user's stored preferences from a test.
+        Engine::Preferences::UseMemory();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override { Engine::Runtime::Reset(); }
 };
 }  // namespace

@@ -159,7 +159,8 @@ TEST(JsonUtilityTest, ReadingRules) {
          }},
         {"a record where a list is expected keeps the empty list", R"({"routes":{"id":"r"}})",
          [](const Catalog& c) { EXPECT_TRUE(c.routes.empty()); }},
-        {"numbers into int truncate toward zero", R"({"routes":[{"points":[{"order":3.9},{"order":-3.9},{"order":-2147483648}]}]})",
+        {"numbers into int truncate toward zero",
+         R"({"routes":[{"points":[{"order":3.9},{"order":-3.9},{"order":-2147483648}]}]})",
          [](const Catalog& c) {
              ASSERT_EQ(c.routes.size(), 1u);
              ASSERT_EQ(c.routes[0].points.size(), 3u);
@@ -182,7 +183,8 @@ TEST(JsonUtilityTest, ReadingRules) {
              EXPECT_EQ(OnlyPoint(c).geo.latitude, 55.79861111111111);
              EXPECT_EQ(OnlyPoint(c).geo.longitude, 49.10583333);
          }},
-        {"a number too large for a float keeps the default", R"({"routes":[{"points":[{"activation":{"radiusMeters":1e300}}]}]})",
+        {"a number too large for a float keeps the default",
+         R"({"routes":[{"points":[{"activation":{"radiusMeters":1e300}}]}]})",
          [](const Catalog& c) { EXPECT_EQ(OnlyPoint(c).activation.radiusMeters, 25.0f); }},
         {"enums are numbers", R"({"routes":[{"points":[{"shape":2},{"shape":"Sphere"}]}]})",
          [](const Catalog& c) {
@@ -198,7 +200,8 @@ TEST(JsonUtilityTest, ReadingRules) {
              ASSERT_EQ(c.routes.size(), 1u);
              EXPECT_EQ(c.routes[0].id, "r");
          }},
-        {"an optional tells none from empty", R"({"routes":[{"points":[{"note":null},{"note":""},{"note":"x"}]}]})",
+        {"an optional tells none from empty",
+         R"({"routes":[{"points":[{"note":null},{"note":""},{"note":"x"}]}]})",
          [](const Catalog& c) {
              ASSERT_EQ(c.routes.size(), 1u);
              ASSERT_EQ(c.routes[0].points.size(), 3u);
@@ -270,14 +273,19 @@ TEST(JsonUtilityTest, WritesCompactlyInDeclaredOrder) {
     p.activation.radiusMeters = 0.1f;
     p.shape = Shape::Pyramid;
     p.footprint = {{1.5, -2.25}};
-    EXPECT_EQ(JsonUtility::ToJson(p),
-              R"({"id":"p","order":2,"geo":{"latitude":0.0,"longitude":0.0},"footprint":[{"latitude":1.5,"longitude":-2.25}],)"
-              R"("activation":{"radiusMeters":0.1,"minGpsAccuracyMeters":20.0},"shape":3,"clips":[],"note":null})");
+    EXPECT_EQ(
+        JsonUtility::ToJson(p),
+        R"({"id":"p","order":2,"geo":{"latitude":0.0,"longitude":0.0},"footprint":[{"latitude":1.5,"longitude":-2.25}],)"
+        R"("activation":{"radiusMeters":0.1,"minGpsAccuracyMeters":20.0},"shape":3,"clips":[],"note":null})");
 
     // Bytes that are not UTF-8 are replaced rather than thrown.
     VisitedState bad;
-    bad.routeId = "a\xFF" "b";
-    EXPECT_EQ(JsonUtility::ToJson(bad), "{\"routeId\":\"a\xEF\xBF\xBD" "b\",\"visitedPointIds\":[],\"visitedPoints\":[]}");
+    bad.routeId =
+        "a\xFF"
+        "b";
+    EXPECT_EQ(JsonUtility::ToJson(bad),
+              "{\"routeId\":\"a\xEF\xBF\xBD"
+              "b\",\"visitedPointIds\":[],\"visitedPoints\":[]}");
 }
 
 TEST(JsonUtilityTest, RoundTrip) {

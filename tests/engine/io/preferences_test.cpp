@@ -1,8 +1,7 @@
 #include "engine/io/preferences.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +18,8 @@ using Engine::Preferences;
 
 std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -191,10 +191,10 @@ TEST_F(PreferencesFileTest, AFailedSaveLeavesTheOldFileWhole) {
 
 TEST_F(PreferencesFileTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     const std::vector<std::string> damaged = {
-        "",                            // truncated to nothing
-        R"({"string":{"k":"v")",       // cut short
-        "[1,2]",                       // not an object
-        R"({"string":"k"})",           // a section of the wrong shape
+        "",                       // truncated to nothing
+        R"({"string":{"k":"v")",  // cut short
+        "[1,2]",                  // not an object
+        R"({"string":"k"})",      // a section of the wrong shape
         std::string("\x00\xFF\xFE", 3),
     };
     for (std::size_t i = 0; i < damaged.size(); ++i) {
@@ -225,8 +225,9 @@ TEST_F(PreferencesFileTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(PreferencesFileTest, EntriesOfTheWrongTypeAreDroppedOneByOne) {
-    _dir.Write("preferences.json",
-               R"({"int":{"i":5,"bad":"x","big":3000000000},"float":{"f":1.5,"bad":[]},"string":{"s":"t","bad":1},"extra":true})");
+    _dir.Write(
+        "preferences.json",
+        R"({"int":{"i":5,"bad":"x","big":3000000000},"float":{"f":1.5,"bad":[]},"string":{"s":"t","bad":1},"extra":true})");
     LogCapture log;
     EXPECT_EQ(Preferences::GetInt("i"), 5);
     EXPECT_EQ(Preferences::GetFloat("f"), 1.5f);

@@ -49,7 +49,8 @@ TEST_F(ResourcesTest, VariantSuffixNeverFindsThePlainFile) {
     EXPECT_TRUE(Resources::Exists("Pexor/routes.demo"));
     EXPECT_FALSE(Resources::Exists("Pexor/routes.demo.tt"));
     EXPECT_EQ(Resources::LoadText("Pexor/routes.demo.tt"), std::nullopt);
-    EXPECT_FALSE(Resources::Exists("Pexor/routes"));  // "routes.demo.json" less its extension is "routes.demo"
+    EXPECT_FALSE(
+        Resources::Exists("Pexor/routes"));  // "routes.demo.json" less its extension is "routes.demo"
 
     _dir.Write("Resources/Pexor/routes.demo.tt.json", "tt");
     EXPECT_EQ(Resources::LoadText("Pexor/routes.demo.tt"), std::optional<std::string>("tt"));
@@ -84,9 +85,9 @@ TEST_F(ResourcesTest, PathsThatMustFindNothing) {
         "Pexor/routes.demo/",
         "Pexor/",
         std::string("Pexor/routes.demo\0x", 19),
-        "pexor/routes.demo",        // names are case-sensitive
-        "Pexor/routes.demo.json",   // the name is given without its extension
-        "Pexor/folder",             // a folder is no resource
+        "pexor/routes.demo",       // names are case-sensitive
+        "Pexor/routes.demo.json",  // the name is given without its extension
+        "Pexor/folder",            // a folder is no resource
         "Pexor",
     };
     for (const auto& path : paths) {
@@ -101,12 +102,16 @@ class EnvironmentVariable {
 public:
     EnvironmentVariable(const char* name, const char* value) : _name(name) {
         if (const char* old = std::getenv(name)) _old = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~EnvironmentVariable() {
-        if (_old) ::setenv(_name, _old->c_str(), 1);
-        else ::unsetenv(_name);
+        if (_old)
+            ::setenv(_name, _old->c_str(), 1);
+        else
+            ::unsetenv(_name);
     }
 
 private:
@@ -147,7 +152,8 @@ TEST(AppRootsTest, PersistentDataPath) {
     {
         EnvironmentVariable xdg("XDG_DATA_HOME", nullptr);
         EnvironmentVariable home("HOME", "/home/visitor");
-        EXPECT_EQ(Engine::AppPaths::PersistentDataPath(), std::filesystem::path("/home/visitor/.local/share/pexor"));
+        EXPECT_EQ(Engine::AppPaths::PersistentDataPath(),
+                  std::filesystem::path("/home/visitor/.local/share/pexor"));
     }
     {
         EnvironmentVariable override("PEXOR_DATA_DIR", "/data/pexor-test");
