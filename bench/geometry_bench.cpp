@@ -22,8 +22,10 @@ const GeoPoint Kremlin{55.7988, 49.1056, 0.0};
 
 GeoPoint Offset(const GeoPoint& origin, double east, double north) {
     const double metersPerDegree = 6378137.0 * std::numbers::pi / 180.0;
-    return {origin.latitude + north / metersPerDegree,
-            origin.longitude + east / (metersPerDegree * std::cos(origin.latitude * std::numbers::pi / 180.0)), 0.0};
+    return {
+        origin.latitude + north / metersPerDegree,
+        origin.longitude + east / (metersPerDegree * std::cos(origin.latitude * std::numbers::pi / 180.0)),
+        0.0};
 }
 
 // A winding walk with about 8 m between points, like a walking route's path.
@@ -74,7 +76,9 @@ BENCHMARK(BM_SamplePolyline)->Arg(300)->Arg(3000);
 void BM_DistanceFromPointToPath(benchmark::State& state) {
     const std::vector<GeoPoint> path = Walk(static_cast<int>(state.range(0)));
     const GeoPoint user = Offset(Kremlin, 30.0, 200.0);
-    for (auto _ : state) benchmark::DoNotOptimize(NavigationRouteProjector::CalculateDistanceFromPointToPathMeters(user, path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            NavigationRouteProjector::CalculateDistanceFromPointToPathMeters(user, path));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DistanceFromPointToPath)->Arg(300);

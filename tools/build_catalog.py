@@ -444,10 +444,14 @@ def main(argv=None):
     parser.add_argument("--check", action="store_true", help="fail if the committed files are out of date")
     args = parser.parse_args(argv)
 
-    with open(args.geodata, encoding="utf-8") as f:
-        geodata = json.load(f)
-    with open(SOURCE_FILE, encoding="utf-8") as f:
-        source = json.load(f)
+    try:
+        with open(args.geodata, encoding="utf-8") as f:
+            geodata = json.load(f)
+        with open(SOURCE_FILE, encoding="utf-8") as f:
+            source = json.load(f)
+    except (OSError, ValueError) as error:
+        print("build_catalog: %s" % error, file=sys.stderr)
+        return 1
 
     builder = Builder(geodata, source)
     try:
@@ -474,6 +478,9 @@ def main(argv=None):
         print("build_catalog: out of date: %s" % ", ".join(os.path.relpath(p, REPO_ROOT) for p in stale),
               file=sys.stderr)
         return 1
+    if args.check:
+        print("build_catalog: the packaged catalogue is up to date", file=sys.stderr)
+        return 0
     for note in sorted(set(builder.notes)):
         print("note: " + note, file=sys.stderr)
     print(summary(json.loads(outputs["ru"])), file=sys.stderr)

@@ -8,8 +8,8 @@
 namespace Engine::XR {
 
 // The geospatial side of the AR session: whether earth localisation is
-// available and tracking, where the camera is on the earth, and conversion of
-// geospatial poses into the session's world space.
+// available and tracking, where the camera is on the earth, and conversion
+// between geospatial poses and the session's world space.
 //
 // The world frame is tied to the earth by a reference pose: the geospatial
 // pose of the world origin. Its eunRotation is the orientation of the world
@@ -28,7 +28,13 @@ public:
 
     XR::EarthState EarthState() const { return _earthState; }
     XR::TrackingState EarthTrackingState() const { return _earthTrackingState; }
-    // The camera's current pose on the earth; meaningful while tracking.
+    // Earth state enabled and earth tracking state tracking.
+    bool IsGeospatialTracking() const {
+        return _earthState == XR::EarthState::Enabled && _earthTrackingState == XR::TrackingState::Tracking;
+    }
+    // The camera's current pose on the earth: latitude, longitude, altitude,
+    // east-up-north rotation, accuracies and heading. Meaningful while
+    // tracking; otherwise the last pose that was set.
     GeospatialPose CameraGeospatialPose() const { return _cameraGeospatialPose; }
     // The geospatial pose of the world origin.
     GeospatialPose WorldOrigin() const { return _worldOrigin; }
@@ -40,6 +46,10 @@ public:
     Pose ConvertGeospatialPoseToWorldPose(const GeospatialPose& geospatialPose) const {
         return Convert(geospatialPose);
     }
+    // The geospatial pose of a world pose: the inverse of the conversion
+    // above, with the heading of the pose's forward axis (degrees clockwise
+    // from north, 0..360) and zero accuracies.
+    GeospatialPose ConvertWorldPoseToGeospatialPose(const Pose& worldPose) const;
 
     void SetEarthState(XR::EarthState state) { _earthState = state; }
     void SetEarthTrackingState(XR::TrackingState state) { _earthTrackingState = state; }

@@ -15,7 +15,8 @@ constexpr float MinDoubledArea = 0.0002f;
 }  // namespace
 
 bool GeoFootprintDistance::TryCalculateMeters(const Data::GeoPoint& userPoint,
-                                              std::span<const Data::GeoPoint> footprint, float& distanceMeters) {
+                                              std::span<const Data::GeoPoint> footprint,
+                                              float& distanceMeters) {
     distanceMeters = NoDistance;
     if (!IsValidPoint(userPoint) || footprint.size() < 3) return false;
 
@@ -94,7 +95,8 @@ bool GeoFootprintDistance::HasSelfIntersection(const Vertices& vertices) {
         for (std::size_t j = i + 1; j < n; ++j) {
             // Neighbouring edges share a corner and always touch there.
             if (j == (i + 1) % n || (j + 1) % n == i) continue;
-            if (SegmentsIntersect(vertices[i], vertices[(i + 1) % n], vertices[j], vertices[(j + 1) % n])) return true;
+            if (SegmentsIntersect(vertices[i], vertices[(i + 1) % n], vertices[j], vertices[(j + 1) % n]))
+                return true;
         }
     }
     return false;
@@ -127,7 +129,8 @@ bool GeoFootprintDistance::IsOnSegment(Engine::Vector2 point, Engine::Vector2 fr
 
 float GeoFootprintDistance::Cross(Engine::Vector2 u, Engine::Vector2 v) { return u.x * v.y - u.y * v.x; }
 
-float GeoFootprintDistance::DistancePointToSegment(Engine::Vector2 point, Engine::Vector2 from, Engine::Vector2 to) {
+float GeoFootprintDistance::DistancePointToSegment(Engine::Vector2 point, Engine::Vector2 from,
+                                                   Engine::Vector2 to) {
     const Engine::Vector2 d = to - from;
     const float lengthSquared = glm::dot(d, d);
     if (!(lengthSquared > std::numeric_limits<float>::denorm_min())) return glm::length(point - from);

@@ -28,7 +28,8 @@ bool IsBlank(std::string_view text) {
 }
 
 bool FitsInt32(std::int64_t value) {
-    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
 }
 }  // namespace
 
@@ -42,6 +43,7 @@ std::vector<GeoPoint> NavigationRouteProjector::DecodePolyline(std::string_view 
     std::int64_t latitude = 0;
     std::int64_t longitude = 0;
     std::size_t index = 0;
+    points.reserve(encodedPolyline.size() / 2);  // every point takes at least two characters
     while (index < encodedPolyline.size()) {
         std::int64_t deltaLatitude = 0;
         std::int64_t deltaLongitude = 0;
@@ -58,7 +60,8 @@ std::vector<GeoPoint> NavigationRouteProjector::DecodePolyline(std::string_view 
     return points;
 }
 
-bool NavigationRouteProjector::TryDecodeValue(std::string_view text, std::size_t& index, std::int64_t& value) {
+bool NavigationRouteProjector::TryDecodeValue(std::string_view text, std::size_t& index,
+                                              std::int64_t& value) {
     std::int64_t accumulated = 0;
     int shift = 0;
     while (true) {
@@ -111,7 +114,8 @@ std::vector<GeoPoint> NavigationRouteProjector::SamplePolyline(std::span<const G
     }
 
     const GeoPoint& last = polylinePoints.back();
-    if (samples.size() == 1 || CalculateHorizontalDistanceMeters(samples.back(), last) > EndPointMinGapMeters) {
+    if (samples.size() == 1 ||
+        CalculateHorizontalDistanceMeters(samples.back(), last) > EndPointMinGapMeters) {
         samples.push_back(last);
     }
     return samples;
@@ -124,7 +128,8 @@ GeoPoint NavigationRouteProjector::Interpolate(const GeoPoint& from, const GeoPo
         const float fb = static_cast<float>(b);
         return static_cast<double>(fa + (fb - fa) * t);
     };
-    return {lerp(from.latitude, to.latitude), lerp(from.longitude, to.longitude), lerp(from.altitude, to.altitude)};
+    return {lerp(from.latitude, to.latitude), lerp(from.longitude, to.longitude),
+            lerp(from.altitude, to.altitude)};
 }
 
 float NavigationRouteProjector::CalculateHorizontalDistanceMeters(const GeoPoint& from, const GeoPoint& to) {
@@ -154,8 +159,8 @@ float DistanceFromOriginToPath(const std::vector<Engine::Vector3>& path,
 }
 }  // namespace
 
-float NavigationRouteProjector::CalculateDistanceFromPointToPathMeters(const GeoPoint& point,
-                                                                       std::span<const GeoPoint> polylinePoints) {
+float NavigationRouteProjector::CalculateDistanceFromPointToPathMeters(
+    const GeoPoint& point, std::span<const GeoPoint> polylinePoints) {
     if (polylinePoints.empty()) return NoDistance;
     if (polylinePoints.size() == 1) return CalculateHorizontalDistanceMeters(point, polylinePoints.front());
 
@@ -186,7 +191,8 @@ std::vector<Engine::Vector3> NavigationRouteProjector::ProjectToMaeloWorld(
 std::vector<Engine::Vector3> NavigationRouteProjector::ProjectToCameraLocal(
     std::span<const GeoPoint> polylinePoints, const Engine::Ref<Engine::XR::AREarthManager>& earthManager,
     double altitudeMeters, const Engine::Ref<Engine::Transform>& referenceTransform) {
-    std::vector<Engine::Vector3> positions = ProjectToMaeloWorld(polylinePoints, earthManager, altitudeMeters);
+    std::vector<Engine::Vector3> positions =
+        ProjectToMaeloWorld(polylinePoints, earthManager, altitudeMeters);
     const Engine::Transform* reference = referenceTransform.Get();
     if (reference == nullptr) reference = Engine::XR::MainCamera::GetTransform();
     if (reference == nullptr) return positions;

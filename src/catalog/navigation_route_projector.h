@@ -37,20 +37,22 @@ public:
     // World positions of the points at the given altitude (their own altitude
     // is not used), one per point; empty without an earth manager.
     static std::vector<Engine::Vector3> ProjectToMaeloWorld(
-        std::span<const Data::GeoPoint> polylinePoints, const Engine::Ref<Engine::XR::AREarthManager>& earthManager,
-        double altitudeMeters);
+        std::span<const Data::GeoPoint> polylinePoints,
+        const Engine::Ref<Engine::XR::AREarthManager>& earthManager, double altitudeMeters);
 
     // The world positions in the local space of the reference transform, or of
     // the main camera without one; the world positions themselves when there
     // is neither.
     static std::vector<Engine::Vector3> ProjectToCameraLocal(
-        std::span<const Data::GeoPoint> polylinePoints, const Engine::Ref<Engine::XR::AREarthManager>& earthManager,
-        double altitudeMeters, const Engine::Ref<Engine::Transform>& referenceTransform);
+        std::span<const Data::GeoPoint> polylinePoints,
+        const Engine::Ref<Engine::XR::AREarthManager>& earthManager, double altitudeMeters,
+        const Engine::Ref<Engine::Transform>& referenceTransform);
 
     // Horizontal (x, z) distance from the reference's origin to the projected path.
     static float CalculateDistanceFromCameraToPathMeters(
-        std::span<const Data::GeoPoint> polylinePoints, const Engine::Ref<Engine::XR::AREarthManager>& earthManager,
-        double altitudeMeters, const Engine::Ref<Engine::Transform>& referenceTransform);
+        std::span<const Data::GeoPoint> polylinePoints,
+        const Engine::Ref<Engine::XR::AREarthManager>& earthManager, double altitudeMeters,
+        const Engine::Ref<Engine::Transform>& referenceTransform);
 
     NavigationRouteProjector() = delete;
 

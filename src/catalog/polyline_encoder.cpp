@@ -16,7 +16,8 @@ bool IsValid(const Data::GeoPoint& p) {
 void AppendValue(std::string& out, std::int64_t value) {
     // Zig-zag the sign into the lowest bit, then 5-bit chunks, lowest first,
     // each but the last flagged with 0x20, offset by 63 into printable text.
-    std::uint64_t bits = value < 0 ? ~(static_cast<std::uint64_t>(value) << 1) : static_cast<std::uint64_t>(value) << 1;
+    std::uint64_t bits =
+        value < 0 ? ~(static_cast<std::uint64_t>(value) << 1) : static_cast<std::uint64_t>(value) << 1;
     while (bits >= 0x20) {
         out.push_back(static_cast<char>((0x20 | (bits & 0x1f)) + 63));
         bits >>= 5;

@@ -1,3 +1,5 @@
+#include "src/catalog/geo_footprint_distance.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "catalog/geo_test_points.h"
-#include "src/catalog/geo_footprint_distance.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ TEST(GeoFootprintDistanceTest, MeasuresToThePolygon) {
         {"far away", Square(0, 1010), 1000.0f},
         {"clockwise ring", Footprint({{-15, -10}, {-15, 10}, {-5, 10}, {-5, -10}}), 5.0f},
         // An L shape: the user in its notch is outside it, in its arm inside it.
-        {"in the notch of an L", Footprint({{-10, -10}, {10, -10}, {10, -4}, {-4, -4}, {-4, 10}, {-10, 10}}), 4.0f},
+        {"in the notch of an L", Footprint({{-10, -10}, {10, -10}, {10, -4}, {-4, -4}, {-4, 10}, {-10, 10}}),
+         4.0f},
         {"in the arm of an L", Footprint({{-2, -2}, {20, -2}, {20, 2}, {2, 2}, {2, 20}, {-2, 20}}), 0.0f},
         {"a thin but real triangle", Footprint({{3, 0}, {4, 0}, {3.5, 0.001}}), 3.0f},
     };
@@ -69,8 +71,8 @@ TEST(GeoFootprintDistanceTest, RepeatedCornersAreMerged) {
     std::vector<GeoPoint> closed = open;
     closed.push_back(open.front());
     std::vector<GeoPoint> duplicated = {open[0], open[1], open[1], open[2], open[3]};
-    std::vector<GeoPoint> nearlyDuplicated = {open[0], open[1], GeoTest::OffsetMeters(open[1], 0.004, 0.0), open[2],
-                                              open[3]};
+    std::vector<GeoPoint> nearlyDuplicated = {open[0], open[1], GeoTest::OffsetMeters(open[1], 0.004, 0.0),
+                                              open[2], open[3]};
     for (const auto& footprint : {closed, duplicated, nearlyDuplicated}) {
         float d = -1.0f;
         ASSERT_TRUE(GeoFootprintDistance::TryCalculateMeters(User, footprint, d));
@@ -103,7 +105,8 @@ TEST(GeoFootprintDistanceTest, RefusesWhatIsNotASimplePolygonWithArea) {
         {"collinear corners", User, Footprint({{0, 0}, {5, 5}, {10, 10}, {20, 20}})},
         {"area below a ten-thousandth of a square metre", User, Footprint({{0, 0}, {1, 0}, {0.5, 0.0001}})},
         {"bow-tie", User, Footprint({{-10, -10}, {10, 10}, {10, -10}, {-10, 10}})},
-        {"corner touching a far edge", User, Footprint({{-10, -10}, {10, -10}, {10, 10}, {0, -10}, {-10, 10}})},
+        {"corner touching a far edge", User,
+         Footprint({{-10, -10}, {10, -10}, {10, 10}, {0, -10}, {-10, 10}})},
         {"corner latitude 90.5", User, badLatitude},
         {"corner longitude NaN", User, badLongitude},
         {"corner latitude infinite", User, infiniteCorner},
@@ -133,10 +136,9 @@ TEST(GeoFootprintDistanceTest, DistanceAgreesWithTheEllipsoid) {
     // A building of the Kremlin; the user walks away from its east side due
     // east, and from its north-east corner due north-east.
     const GeoPoint centre = GeoTest::Kremlin;
-    const std::vector<GeoPoint> footprint = {GeoTest::OffsetMeters(centre, -30, -20),
-                                             GeoTest::OffsetMeters(centre, 30, -20),
-                                             GeoTest::OffsetMeters(centre, 30, 20),
-                                             GeoTest::OffsetMeters(centre, -30, 20)};
+    const std::vector<GeoPoint> footprint = {
+        GeoTest::OffsetMeters(centre, -30, -20), GeoTest::OffsetMeters(centre, 30, -20),
+        GeoTest::OffsetMeters(centre, 30, 20), GeoTest::OffsetMeters(centre, -30, 20)};
     const GeoPoint eastMiddle = GeoTest::OffsetMeters(centre, 30, 0);
     const GeoPoint northEast = footprint[2];
     for (double meters : {0.5, 3.0, 25.0, 140.0, 900.0}) {

@@ -1,9 +1,10 @@
+#include "src/catalog/geo_projection.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "catalog/geo_test_points.h"
-#include "src/catalog/geo_projection.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 #pragma once
 // Small helpers for the geometry tests: places near the Kazan Kremlin and
 // points laid out in metres east and north of them.
+#include <GeographicLib/Geodesic.hpp>
 #include <cmath>
 #include <numbers>
-
-#include <GeographicLib/Geodesic.hpp>
 
 #include "src/catalog/geo_point.h"
 
@@ -20,15 +19,15 @@ inline const GeoPoint Kremlin{55.7988, 49.1056, 0.0};
 inline GeoPoint OffsetMeters(const GeoPoint& origin, double east, double north, double up = 0.0) {
     const double k = static_cast<double>(static_cast<float>(std::numbers::pi / 180.0));
     const double r = 6378137.0;
-    return {origin.latitude + north / (k * r), origin.longitude + east / (k * r * std::cos(origin.latitude * k)),
-            origin.altitude + up};
+    return {origin.latitude + north / (k * r),
+            origin.longitude + east / (k * r * std::cos(origin.latitude * k)), origin.altitude + up};
 }
 
 // A point at a true WGS84 distance and azimuth (degrees clockwise from north).
 inline GeoPoint GeodesicDestination(const GeoPoint& origin, double azimuthDegrees, double meters) {
     GeoPoint out = origin;
-    GeographicLib::Geodesic::WGS84().Direct(origin.latitude, origin.longitude, azimuthDegrees, meters, out.latitude,
-                                            out.longitude);
+    GeographicLib::Geodesic::WGS84().Direct(origin.latitude, origin.longitude, azimuthDegrees, meters,
+                                            out.latitude, out.longitude);
     return out;
 }
 

@@ -51,7 +51,9 @@ protected:
     }
     void TearDown() override { Engine::XR::MainCamera::SetTransform(nullptr); }
 
-    GeoPoint At(double east, double north, double up = 0.0) { return GeoTest::OffsetMeters(Origin, east, north, up); }
+    GeoPoint At(double east, double north, double up = 0.0) {
+        return GeoTest::OffsetMeters(Origin, east, north, up);
+    }
 
     RecordingEarthManager* earth = nullptr;
     const std::vector<GeoPoint> path = {At(0, 10), At(20, 10, 35), At(20, -5)};
@@ -93,7 +95,8 @@ TEST_F(RouteProjectorArTest, NoEarthManagerGivesNothing) {
     const Engine::Ref<AREarthManager> kept(earth);
     Engine::Object::DestroyImmediate(earth->gameObject());
     EXPECT_TRUE(NavigationRouteProjector::ProjectToMaeloWorld(path, kept, 0.0).empty());
-    EXPECT_EQ(NavigationRouteProjector::CalculateDistanceFromCameraToPathMeters(path, kept, 0.0, nullptr), NoDistance);
+    EXPECT_EQ(NavigationRouteProjector::CalculateDistanceFromCameraToPathMeters(path, kept, 0.0, nullptr),
+              NoDistance);
 }
 
 TEST_F(RouteProjectorArTest, CameraLocalUsesTheReferenceThenTheMainCamera) {
@@ -111,7 +114,8 @@ TEST_F(RouteProjectorArTest, CameraLocalUsesTheReferenceThenTheMainCamera) {
     ExpectNear(viaReference[2], {5, -1.5f, 20});
 
     // Without a reference: the world positions, until a main camera exists.
-    const std::vector<Vector3> world = NavigationRouteProjector::ProjectToMaeloWorld(path, earth, Origin.altitude);
+    const std::vector<Vector3> world =
+        NavigationRouteProjector::ProjectToMaeloWorld(path, earth, Origin.altitude);
     const std::vector<Vector3> noCamera =
         NavigationRouteProjector::ProjectToCameraLocal(path, earth, Origin.altitude, nullptr);
     ASSERT_EQ(noCamera.size(), 3u);
@@ -130,8 +134,8 @@ TEST_F(RouteProjectorArTest, CameraLocalIncludesParentsAndScale) {
     rig->transform()->localScale = {2, 2, 2};
     Engine::GameObject* camera = Engine::GameObject::Create("Camera", rig);
 
-    const std::vector<Vector3> local =
-        NavigationRouteProjector::ProjectToCameraLocal(path, earth, Origin.altitude + 4.0, camera->transform());
+    const std::vector<Vector3> local = NavigationRouteProjector::ProjectToCameraLocal(
+        path, earth, Origin.altitude + 4.0, camera->transform());
     ASSERT_EQ(local.size(), 3u);
     ExpectNear(local[0], {-10, 2, 5});
     ExpectNear(local[1], {0, 2, 5});
@@ -145,15 +149,16 @@ TEST_F(RouteProjectorArTest, DistanceFromTheCameraToThePath) {
 
     // Nearest to the camera is the first leg (north = 10), 8 m away; height
     // does not count.
-    EXPECT_NEAR(NavigationRouteProjector::CalculateDistanceFromCameraToPathMeters(path, earth, Origin.altitude - 30.0,
-                                                                                  camera),
+    EXPECT_NEAR(NavigationRouteProjector::CalculateDistanceFromCameraToPathMeters(
+                    path, earth, Origin.altitude - 30.0, camera),
                 8.0f, 0.002f);
     // One point: straight to it, on the ground plane.
     const std::vector<GeoPoint> single = {At(7, 5)};
-    EXPECT_NEAR(NavigationRouteProjector::CalculateDistanceFromCameraToPathMeters(single, earth, Origin.altitude, camera),
+    EXPECT_NEAR(NavigationRouteProjector::CalculateDistanceFromCameraToPathMeters(single, earth,
+                                                                                  Origin.altitude, camera),
                 5.0f, 0.002f);
-    EXPECT_EQ(NavigationRouteProjector::CalculateDistanceFromCameraToPathMeters(std::vector<GeoPoint>{}, earth,
-                                                                                Origin.altitude, camera),
+    EXPECT_EQ(NavigationRouteProjector::CalculateDistanceFromCameraToPathMeters(
+                  std::vector<GeoPoint>{}, earth, Origin.altitude, camera),
               NoDistance);
 }
 

@@ -15,7 +15,9 @@ using Pexor::Features::Navigation::NavigationRouteProjector;
 constexpr float NoDistance = std::numeric_limits<float>::max();
 const GeoPoint Origin = GeoTest::Kremlin;
 
-GeoPoint At(double east, double north, double up = 0.0) { return GeoTest::OffsetMeters(Origin, east, north, up); }
+GeoPoint At(double east, double north, double up = 0.0) {
+    return GeoTest::OffsetMeters(Origin, east, north, up);
+}
 
 TEST(RouteProjectorDistanceTest, HorizontalDistanceAgreesWithTheEllipsoid) {
     for (double meters : {1.0, 20.0, 350.0, 2500.0}) {
@@ -29,7 +31,8 @@ TEST(RouteProjectorDistanceTest, HorizontalDistanceAgreesWithTheEllipsoid) {
 }
 
 TEST(RouteProjectorDistanceTest, HorizontalDistanceIgnoresAltitude) {
-    EXPECT_NEAR(NavigationRouteProjector::CalculateHorizontalDistanceMeters(At(0, 0, 0), At(3, 4, 250)), 5.0f, 1e-4f);
+    EXPECT_NEAR(NavigationRouteProjector::CalculateHorizontalDistanceMeters(At(0, 0, 0), At(3, 4, 250)), 5.0f,
+                1e-4f);
     EXPECT_EQ(NavigationRouteProjector::CalculateHorizontalDistanceMeters(At(0, 0, 0), At(0, 0, 30)), 0.0f);
 }
 
@@ -56,11 +59,12 @@ TEST(RouteProjectorDistanceTest, DistanceFromAPointToAPath) {
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NEAR(NavigationRouteProjector::CalculateDistanceFromPointToPathMeters(c.point, c.path), c.expected,
-                    0.002f);
+        EXPECT_NEAR(NavigationRouteProjector::CalculateDistanceFromPointToPathMeters(c.point, c.path),
+                    c.expected, 0.002f);
     }
-    EXPECT_EQ(NavigationRouteProjector::CalculateDistanceFromPointToPathMeters(Origin, std::vector<GeoPoint>{}),
-              NoDistance);
+    EXPECT_EQ(
+        NavigationRouteProjector::CalculateDistanceFromPointToPathMeters(Origin, std::vector<GeoPoint>{}),
+        NoDistance);
 }
 
 TEST(RouteProjectorDistanceTest, DistanceToAPathAgreesWithTheEllipsoid) {

@@ -37,7 +37,8 @@ TEST(RouteProjectorPolylineTest, DecodesTheLimitsOfTheFormat) {
     // "?" is a zero value; "}~~~~~B" is the largest 32-bit value, 2^31 - 1,
     // and "~~~~~~B" the smallest, -2^31.
     ExpectPoints(NavigationRouteProjector::DecodePolyline("??"), {{0.0, 0.0, 0.0}});
-    ExpectPoints(NavigationRouteProjector::DecodePolyline("}~~~~~B~~~~~~B"), {{21474.83647, -21474.83648, 0.0}});
+    ExpectPoints(NavigationRouteProjector::DecodePolyline("}~~~~~B~~~~~~B"),
+                 {{21474.83647, -21474.83648, 0.0}});
 }
 
 struct MalformedCase {
@@ -79,7 +80,11 @@ TEST(RouteProjectorPolylineTest, EncodeThenDecodeKeepsFiveDecimals) {
         // A walk round the Kremlin, with a repeated point.
         {{55.79881, 49.10562, 0}, {55.79902, 49.10611, 0}, {55.79902, 49.10611, 0}, {55.80013, 49.10733, 0}},
         // Extremes of the globe and sign changes, rounded halves included.
-        {{90.0, 180.0, 0}, {-90.0, -180.0, 0}, {0.0, 0.0, 0}, {-0.000005, 0.000005, 0}, {12.345675, -0.000015, 0}},
+        {{90.0, 180.0, 0},
+         {-90.0, -180.0, 0},
+         {0.0, 0.0, 0},
+         {-0.000005, 0.000005, 0},
+         {12.345675, -0.000015, 0}},
         // Coordinates below the precision, which must not drift along the path.
         {{0.000004, 0.000004, 0}, {0.000008, 0.000008, 0}, {0.000012, 0.000012, 0}, {0.000016, 0.000016, 0}},
     };
@@ -103,7 +108,8 @@ TEST(RouteProjectorPolylineTest, EncodeThenDecodeKeepsFiveDecimals) {
 TEST(RouteProjectorPolylineTest, EncoderRefusesPositionsOffTheGlobe) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (const GeoPoint& bad : {GeoPoint{90.1, 0, 0}, GeoPoint{0, -180.1, 0}, GeoPoint{nan, 0, 0}, GeoPoint{0, inf, 0}}) {
+    for (const GeoPoint& bad :
+         {GeoPoint{90.1, 0, 0}, GeoPoint{0, -180.1, 0}, GeoPoint{nan, 0, 0}, GeoPoint{0, inf, 0}}) {
         const std::vector<GeoPoint> path = {{55.0, 49.0, 0}, bad};
         EXPECT_FALSE(PolylineEncoder::Encode(path).has_value());
     }

@@ -20,14 +20,16 @@ GeoPoint East(double meters) { return GeoTest::OffsetMeters(Start, meters, 0.0);
 // Distances of the samples from the start, along an eastward path.
 std::vector<double> MarksAlong(const std::vector<GeoPoint>& samples) {
     std::vector<double> marks;
-    for (const GeoPoint& p : samples) marks.push_back(NavigationRouteProjector::CalculateHorizontalDistanceMeters(Start, p));
+    for (const GeoPoint& p : samples)
+        marks.push_back(NavigationRouteProjector::CalculateHorizontalDistanceMeters(Start, p));
     return marks;
 }
 
 void ExpectMarks(const std::vector<GeoPoint>& samples, const std::vector<double>& expected) {
     const std::vector<double> marks = MarksAlong(samples);
     ASSERT_EQ(marks.size(), expected.size());
-    for (std::size_t i = 0; i < marks.size(); ++i) EXPECT_NEAR(marks[i], expected[i], 0.001) << "sample " << i;
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        EXPECT_NEAR(marks[i], expected[i], 0.001) << "sample " << i;
 }
 
 struct SampleCase {
@@ -45,7 +47,10 @@ TEST(RouteProjectorSamplingTest, SamplesAtTheSpacing) {
         {"last sample 0.6 m from the end", {Start, East(8.6)}, 4.0f, {0, 4, 8, 8.6}},
         {"path shorter than the spacing", {Start, East(0.3)}, 4.0f, {0, 0.3}},
         {"marks carry over segment ends", {Start, East(3), East(5), East(9.5)}, 2.5f, {0, 2.5, 5, 7.5, 9.5}},
-        {"repeated points add nothing", {Start, Start, East(3), East(3), East(3), East(9.5)}, 2.5f, {0, 2.5, 5, 7.5, 9.5}},
+        {"repeated points add nothing",
+         {Start, Start, East(3), East(3), East(3), East(9.5)},
+         2.5f,
+         {0, 2.5, 5, 7.5, 9.5}},
         {"the length is horizontal", {Start, GeoTest::OffsetMeters(Start, 6, 0, 40)}, 4.0f, {0, 4, 6}},
     };
     for (const SampleCase& c : cases) {

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Engine::XR {
+
+// State of an asynchronous AR request.
+enum class PromiseState {
+    Pending,
+    Cancelled,
+    Done,
+};
+
+}  // namespace Engine::XR
