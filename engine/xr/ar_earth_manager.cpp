@@ -10,14 +10,18 @@ constexpr double Degrees = std::numbers::pi / 180.0;
 }  // namespace
 
 Pose AREarthManager::Convert(const GeospatialPose& geospatialPose) const {
-    const double east = std::cos(_worldOrigin.latitude * Degrees) *
-                        ((geospatialPose.longitude - _worldOrigin.longitude) * Degrees) * EarthRadiusMeters;
-    const double up = geospatialPose.altitude - _worldOrigin.altitude;
-    const double north = ((geospatialPose.latitude - _worldOrigin.latitude) * Degrees) * EarthRadiusMeters;
+    return ConvertWithOrigin(_worldOrigin, geospatialPose);
+}
+
+Pose AREarthManager::ConvertWithOrigin(const GeospatialPose& origin, const GeospatialPose& geospatialPose) {
+    const double east = std::cos(origin.latitude * Degrees) *
+                        ((geospatialPose.longitude - origin.longitude) * Degrees) * EarthRadiusMeters;
+    const double up = geospatialPose.altitude - origin.altitude;
+    const double north = ((geospatialPose.latitude - origin.latitude) * Degrees) * EarthRadiusMeters;
 
     // The reference rotation maps world axes into east-up-north; its inverse
     // takes east-up-north quantities into the world.
-    const Quaternion toWorld = glm::inverse(_worldOrigin.eunRotation);
+    const Quaternion toWorld = glm::inverse(origin.eunRotation);
     Pose pose;
     pose.position = toWorld * Vector3(static_cast<float>(east), static_cast<float>(up), static_cast<float>(north));
     pose.rotation = glm::normalize(toWorld * geospatialPose.eunRotation);

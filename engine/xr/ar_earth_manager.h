@@ -51,6 +51,9 @@ public:
     // from north, 0..360) and zero accuracies.
     GeospatialPose ConvertWorldPoseToGeospatialPose(const Pose& worldPose) const;
 
+    // The conversion of Convert for a given world origin.
+    static Pose ConvertWithOrigin(const GeospatialPose& worldOrigin, const GeospatialPose& geospatialPose);
+
     void SetEarthState(XR::EarthState state) { _earthState = state; }
     void SetEarthTrackingState(XR::TrackingState state) { _earthTrackingState = state; }
     void SetCameraGeospatialPose(const GeospatialPose& pose) { _cameraGeospatialPose = pose; }

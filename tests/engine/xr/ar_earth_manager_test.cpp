@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -89,6 +90,60 @@ TEST(AREarthManagerTest, MainCameraReadsEmptyOnceDestroyed) {
     EXPECT_EQ(Engine::XR::MainCamera::GetTransform(), camera->transform());
     Engine::Object::DestroyImmediate(camera);
     EXPECT_EQ(Engine::XR::MainCamera::GetTransform(), nullptr);
+}
+
+TEST(AREarthManagerTest, GeospatialTrackingNeedsEnabledAndTracking) {
+    AREarthManager* earth = MakeManager();
+    EXPECT_FALSE(earth->IsGeospatialTracking());
+    earth->SetEarthTrackingState(TrackingState::Tracking);
+    EXPECT_TRUE(earth->IsGeospatialTracking());
+    earth->SetEarthTrackingState(TrackingState::Limited);
+    EXPECT_FALSE(earth->IsGeospatialTracking());
+    earth->SetEarthTrackingState(TrackingState::Tracking);
+    earth->SetEarthState(EarthState::ErrorResourceExhausted);
+    EXPECT_FALSE(earth->IsGeospatialTracking());
+}
+
+TEST(AREarthManagerTest, HeadingTurnsWorldForward) {
+    AREarthManager* earth = MakeManager();
+    earth->SetWorldOrigin(At(55.79, 49.12, 100.0));
+    // A heading of 90 degrees about up looks east: world forward (z) turns to x.
+    const Engine::Pose east = earth->Convert(At(55.79, 49.12, 100.0, Engine::Euler(0.0f, 90.0f, 0.0f)));
+    ExpectNear(east.rotation * Engine::VectorForward, {1, 0, 0}, 1e-5f);
+}
+
+TEST(AREarthManagerTest, WorldPoseRoundTrip) {
+    const GeospatialPose origins[] = {At(55.7989, 49.1056, 60.0),
+                                      At(55.7989, 49.1056, 60.0, Engine::Euler(0.0f, 37.0f, 0.0f)),
+                                      At(-33.86, 151.21, 5.0, Engine::Euler(0.0f, 200.0f, 0.0f))};
+    const float headings[] = {15.0f, 270.0f};
+    for (const GeospatialPose& origin : origins) {
+        AREarthManager* earth = MakeManager();
+        earth->SetWorldOrigin(origin);
+        for (float heading : headings) {
+            GeospatialPose pose = At(origin.latitude + 0.0031, origin.longitude - 0.0047, origin.altitude + 11.2,
+                                     Engine::Euler(0.0f, heading, 0.0f));
+            pose.heading = heading;
+            const GeospatialPose back = earth->ConvertWorldPoseToGeospatialPose(earth->Convert(pose));
+            EXPECT_NEAR(back.latitude, pose.latitude, 1e-7);
+            EXPECT_NEAR(back.longitude, pose.longitude, 1e-7);
+            EXPECT_NEAR(back.altitude, pose.altitude, 1e-3);
+            EXPECT_NEAR(back.heading, pose.heading, 1e-3);
+            // The same orientation (q and -q are one rotation).
+            EXPECT_NEAR(std::abs(glm::dot(back.eunRotation, pose.eunRotation)), 1.0f, 1e-5f);
+        }
+    }
+}
+
+TEST(AREarthManagerTest, ConvertWithOriginMatchesTheManager) {
+    const GeospatialPose origin = At(55.7989, 49.1056, 60.0, Engine::Euler(0.0f, 12.0f, 0.0f));
+    AREarthManager* earth = MakeManager();
+    earth->SetWorldOrigin(origin);
+    const GeospatialPose pose = At(55.7999, 49.1066, 62.0, Engine::Euler(0.0f, 45.0f, 0.0f));
+    const Engine::Pose a = earth->Convert(pose);
+    const Engine::Pose b = AREarthManager::ConvertWithOrigin(origin, pose);
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_NEAR(std::abs(glm::dot(a.rotation, b.rotation)), 1.0f, 1e-6f);
 }
 
 }  // namespace
