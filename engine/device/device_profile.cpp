@@ -20,7 +20,8 @@ ProfileState& State() {
     return state;
 }
 
-const EventToken g_resetSubscription = Runtime::Resetting().Subscribe([] { DeviceProfile::ResetToDefaults(); });
+const EventToken g_resetSubscription =
+    Runtime::Resetting().Subscribe([] { DeviceProfile::ResetToDefaults(); });
 
 }  // namespace
 

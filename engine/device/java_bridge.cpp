@@ -30,16 +30,16 @@ using Registry = std::map<std::string, std::shared_ptr<const JavaClassDefinition
 JavaClassDefinition PlayerClass() {
     JavaClassDefinition d;
     d.name = JavaBridge::PlayerClassName;
-    d.staticFields[JavaBridge::CurrentActivityField] = {JavaType::Object,
-                                                        [] { return JavaValue(DeviceProfile::CurrentActivity()); }};
+    d.staticFields[JavaBridge::CurrentActivityField] = {
+        JavaType::Object, [] { return JavaValue(DeviceProfile::CurrentActivity()); }};
     return d;
 }
 
 JavaClassDefinition BuildVersionClass() {
     JavaClassDefinition d;
     d.name = JavaBridge::BuildVersionClassName;
-    d.staticFields[JavaBridge::SdkIntField] = {JavaType::Int,
-                                               [] { return JavaValue(std::int32_t{DeviceProfile::SdkInt()}); }};
+    d.staticFields[JavaBridge::SdkIntField] = {
+        JavaType::Int, [] { return JavaValue(std::int32_t{DeviceProfile::SdkInt()}); }};
     return d;
 }
 
@@ -65,7 +65,8 @@ BridgeState& State() {
 
 bool OnMainThread() { return std::this_thread::get_id() == g_mainThread; }
 
-const EventToken g_resetSubscription = Runtime::Resetting().Subscribe([] { JavaBridge::RestoreDefaultClasses(); });
+const EventToken g_resetSubscription =
+    Runtime::Resetting().Subscribe([] { JavaBridge::RestoreDefaultClasses(); });
 
 }  // namespace
 
@@ -132,7 +133,8 @@ std::int64_t JavaBridge::LiveObjectCount() { return g_liveHandles.load(); }
 
 void JavaBridge::CheckThread() {
     if (!IsCurrentThreadAttached())
-        throw std::logic_error("The Java bridge was used from a thread that is not attached to the Java runtime.");
+        throw std::logic_error(
+            "The Java bridge was used from a thread that is not attached to the Java runtime.");
 }
 
 void JavaBridge::HandleCreated() { g_liveHandles.fetch_add(1); }

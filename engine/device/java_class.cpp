@@ -19,7 +19,8 @@ std::string Signature(const std::string& name, JavaType returns, const std::vect
 
 }  // namespace
 
-JavaClass::JavaClass(std::shared_ptr<const JavaClassDefinition> definition) : _definition(std::move(definition)) {
+JavaClass::JavaClass(std::shared_ptr<const JavaClassDefinition> definition)
+    : _definition(std::move(definition)) {
     if (_definition) JavaBridge::HandleCreated();
 }
 
@@ -46,7 +47,8 @@ void JavaClass::Dispose() {
     JavaBridge::HandleReleased();
 }
 
-JavaValue JavaClass::Invoke(const std::string& method, JavaType returns, std::vector<JavaValue> arguments) const {
+JavaValue JavaClass::Invoke(const std::string& method, JavaType returns,
+                            std::vector<JavaValue> arguments) const {
     JavaBridge::CheckThread();
     if (!_definition)
         throw JavaException("java.lang.NullPointerException",
@@ -54,7 +56,8 @@ JavaValue JavaClass::Invoke(const std::string& method, JavaType returns, std::ve
     auto it = _definition->staticMethods.find(method);
     bool fits = it != _definition->staticMethods.end() && it->second.returns == returns &&
                 it->second.parameters.size() == arguments.size() && it->second.body;
-    for (std::size_t i = 0; fits && i < arguments.size(); ++i) fits = arguments[i].Fits(it->second.parameters[i]);
+    for (std::size_t i = 0; fits && i < arguments.size(); ++i)
+        fits = arguments[i].Fits(it->second.parameters[i]);
     if (!fits) {
         std::vector<JavaType> given;
         for (auto& a : arguments) {
@@ -66,7 +69,8 @@ JavaValue JavaClass::Invoke(const std::string& method, JavaType returns, std::ve
                 }
             given.push_back(t);
         }
-        throw JavaException("java.lang.NoSuchMethodError", "no static method \"" + Signature(method, returns, given) +
+        throw JavaException("java.lang.NoSuchMethodError", "no static method \"" +
+                                                               Signature(method, returns, given) +
                                                                "\" in class \"" + _definition->name + "\"");
     }
     JavaValue result;
@@ -79,8 +83,9 @@ JavaValue JavaClass::Invoke(const std::string& method, JavaType returns, std::ve
         throw JavaException("java.lang.RuntimeException", e.what());
     }
     if (!result.Fits(returns))
-        throw JavaException("java.lang.ClassCastException",
-                            "static method \"" + method + "\" returned another type than " + JavaTypeName(returns));
+        throw JavaException(
+            "java.lang.ClassCastException",
+            "static method \"" + method + "\" returned another type than " + JavaTypeName(returns));
     return result;
 }
 
@@ -92,11 +97,12 @@ JavaValue JavaClass::ReadStatic(const std::string& field, JavaType type) const {
     auto it = _definition->staticFields.find(field);
     if (it == _definition->staticFields.end() || it->second.type != type || !it->second.read)
         throw JavaException("java.lang.NoSuchFieldError", "no \"" + std::string(JavaTypeName(type)) +
-                                                              "\" static field \"" + field + "\" in class \"" +
-                                                              _definition->name + "\"");
+                                                              "\" static field \"" + field +
+                                                              "\" in class \"" + _definition->name + "\"");
     JavaValue value = it->second.read();
     if (!value.Fits(type))
-        throw JavaException("java.lang.ClassCastException", "static field \"" + field + "\" holds another type");
+        throw JavaException("java.lang.ClassCastException",
+                            "static field \"" + field + "\" holds another type");
     return value;
 }
 
@@ -110,7 +116,9 @@ JavaObject JavaClass::ObjectOf(const JavaValue& value) {
     return JavaObject(value.AsObject());
 }
 
-bool JavaClass::GetStaticBool(const std::string& field) const { return ReadStatic(field, JavaType::Boolean).AsBool(); }
+bool JavaClass::GetStaticBool(const std::string& field) const {
+    return ReadStatic(field, JavaType::Boolean).AsBool();
+}
 
 std::int32_t JavaClass::GetStaticInt(const std::string& field) const {
     return ReadStatic(field, JavaType::Int).AsInt();

@@ -12,7 +12,9 @@ JavaObject::JavaObject(std::shared_ptr<JavaInstance> instance) : _instance(std::
 
 JavaObject::~JavaObject() { Dispose(); }
 
-JavaObject::JavaObject(JavaObject&& other) noexcept : _instance(std::move(other._instance)) { other._instance.reset(); }
+JavaObject::JavaObject(JavaObject&& other) noexcept : _instance(std::move(other._instance)) {
+    other._instance.reset();
+}
 
 JavaObject& JavaObject::operator=(JavaObject&& other) noexcept {
     if (this != &other) {
@@ -38,15 +40,19 @@ JavaValue JavaObject::ReadField(const std::string& field, JavaType type) const {
                             "Attempt to read field '" + field + "' on a null object reference");
     auto found = _instance->GetField(field);
     if (!found || found->type != type || !found->value.Fits(type))
-        throw JavaException("java.lang.NoSuchFieldError",
-                            "no \"" + std::string(JavaTypeName(type)) + "\" field \"" + field + "\" in class \"" +
-                                _instance->className() + "\"");
+        throw JavaException("java.lang.NoSuchFieldError", "no \"" + std::string(JavaTypeName(type)) +
+                                                              "\" field \"" + field + "\" in class \"" +
+                                                              _instance->className() + "\"");
     return found->value;
 }
 
-bool JavaObject::GetBool(const std::string& field) const { return ReadField(field, JavaType::Boolean).AsBool(); }
+bool JavaObject::GetBool(const std::string& field) const {
+    return ReadField(field, JavaType::Boolean).AsBool();
+}
 
-std::int32_t JavaObject::GetInt(const std::string& field) const { return ReadField(field, JavaType::Int).AsInt(); }
+std::int32_t JavaObject::GetInt(const std::string& field) const {
+    return ReadField(field, JavaType::Int).AsInt();
+}
 
 std::optional<std::string> JavaObject::GetString(const std::string& field) const {
     JavaValue value = ReadField(field, JavaType::String);

@@ -8,11 +8,16 @@ namespace Engine::Device {
 
 const char* JavaTypeName(JavaType type) {
     switch (type) {
-        case JavaType::Void: return "void";
-        case JavaType::Boolean: return "boolean";
-        case JavaType::Int: return "int";
-        case JavaType::String: return "java.lang.String";
-        case JavaType::Object: return "java.lang.Object";
+        case JavaType::Void:
+            return "void";
+        case JavaType::Boolean:
+            return "boolean";
+        case JavaType::Int:
+            return "int";
+        case JavaType::String:
+            return "java.lang.String";
+        case JavaType::Object:
+            return "java.lang.Object";
     }
     return "void";
 }
@@ -31,11 +36,16 @@ JavaValue::JavaValue(const JavaObject& object) {
 
 bool JavaValue::Fits(JavaType type) const {
     switch (type) {
-        case JavaType::Void: return IsNull();
-        case JavaType::Boolean: return std::holds_alternative<bool>(_value);
-        case JavaType::Int: return std::holds_alternative<std::int32_t>(_value);
-        case JavaType::String: return IsNull() || std::holds_alternative<std::string>(_value);
-        case JavaType::Object: return IsNull() || std::holds_alternative<std::shared_ptr<JavaInstance>>(_value);
+        case JavaType::Void:
+            return IsNull();
+        case JavaType::Boolean:
+            return std::holds_alternative<bool>(_value);
+        case JavaType::Int:
+            return std::holds_alternative<std::int32_t>(_value);
+        case JavaType::String:
+            return IsNull() || std::holds_alternative<std::string>(_value);
+        case JavaType::Object:
+            return IsNull() || std::holds_alternative<std::shared_ptr<JavaInstance>>(_value);
     }
     return false;
 }

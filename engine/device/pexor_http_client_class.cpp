@@ -51,15 +51,18 @@ JavaClassDefinition PexorHttpClientClass::Definition() {
     d.staticMethods["get"] = {JavaType::Object,
                               {JavaType::String, JavaType::String, JavaType::String, JavaType::Int},
                               [](const std::vector<JavaValue>& a) -> JavaValue {
-                                  if (a[0].IsNull()) throw JavaException("java.lang.NullPointerException", "url");
+                                  if (a[0].IsNull())
+                                      throw JavaException("java.lang.NullPointerException", "url");
                                   return Get(a[0].AsString(), Text(a[1]), Text(a[2]), a[3].AsInt());
                               }};
     return d;
 }
 
 std::shared_ptr<JavaInstance> PexorHttpClientClass::Get(const std::string& url, const std::string& accept,
-                                                         const std::string& userAgent, std::int32_t timeoutMillis) {
-    if (timeoutMillis < 0) throw JavaException("java.lang.IllegalArgumentException", "timeout can not be negative");
+                                                        const std::string& userAgent,
+                                                        std::int32_t timeoutMillis) {
+    if (timeoutMillis < 0)
+        throw JavaException("java.lang.IllegalArgumentException", "timeout can not be negative");
     const bool https = StartsWithNoCase(url, "https://");
     if (!https && !StartsWithNoCase(url, "http://"))
         return MakeResult(0, "", "java.net.MalformedURLException: unsupported protocol");
@@ -95,7 +98,8 @@ std::shared_ptr<JavaInstance> PexorHttpClientClass::Get(const std::string& url, 
     const CURLcode code = curl_easy_perform(easy);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    std::string detail = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+    std::string detail =
+        errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
     curl_slist_free_all(headers);
     curl_easy_cleanup(easy);
 

@@ -32,9 +32,12 @@ const EventToken g_resetSubscription = Runtime::Resetting().Subscribe([] { AppIn
 
 const char* NetworkReachabilityName(NetworkReachability reachability) {
     switch (reachability) {
-        case NetworkReachability::NotReachable: return "NotReachable";
-        case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
-        case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+        case NetworkReachability::NotReachable:
+            return "NotReachable";
+        case NetworkReachability::ReachableViaCarrierDataNetwork:
+            return "ReachableViaCarrierDataNetwork";
+        case NetworkReachability::ReachableViaLocalAreaNetwork:
+            return "ReachableViaLocalAreaNetwork";
     }
     return "NotReachable";
 }

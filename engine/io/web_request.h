@@ -77,9 +77,9 @@ public:
     bool isSent() const;
     bool isDone() const;
     Result result() const;
-    long long responseCode() const;  // 0 without a response
+    long long responseCode() const;    // 0 without a response
     const std::string& error() const;  // "" on success
-    std::string text() const;  // the body as UTF-8 text, a leading byte-order mark dropped
+    std::string text() const;          // the body as UTF-8 text, a leading byte-order mark dropped
     const std::vector<std::uint8_t>& data() const;
     std::size_t downloadedBytes() const;
     // Headers of the final response. Lookup ignores letter case; repeated

@@ -1,3 +1,5 @@
+#include "engine/device/java_bridge.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 
 #include "engine/core/runtime.h"
 #include "engine/device/device_profile.h"
-#include "engine/device/java_bridge.h"
 #include "engine/device/java_exception.h"
 #include "engine/device/java_instance.h"
 
@@ -65,20 +66,23 @@ TEST(JavaBridge, MissingOrMistypedMembersThrowTheJavaErrors) {
         const char* javaClass;
     };
     const std::vector<Case> cases = {
-        {"missing class", [] { JavaBridge::FindClass("com.pexor.net.Missing"); }, "java.lang.ClassNotFoundException"},
+        {"missing class", [] { JavaBridge::FindClass("com.pexor.net.Missing"); },
+         "java.lang.ClassNotFoundException"},
         {"class names are exact", [] { JavaBridge::FindClass("com.pexor.net.pexorhttpclient"); },
          "java.lang.ClassNotFoundException"},
         {"other return type", [&] { http.CallStaticBool("get", "u", "a", "b", std::int32_t{1}); },
          "java.lang.NoSuchMethodError"},
         {"too few arguments", [&] { http.CallStaticObject("get", "u"); }, "java.lang.NoSuchMethodError"},
-        {"int where a string goes", [&] { http.CallStaticObject("get", std::int32_t{1}, "a", "b", std::int32_t{1}); },
+        {"int where a string goes",
+         [&] { http.CallStaticObject("get", std::int32_t{1}, "a", "b", std::int32_t{1}); },
          "java.lang.NoSuchMethodError"},
         {"missing method", [&] { http.CallStaticVoid("post"); }, "java.lang.NoSuchMethodError"},
         {"static field of another type", [&] { version.GetStaticString(JavaBridge::SdkIntField); },
          "java.lang.NoSuchFieldError"},
         {"missing static field", [&] { version.GetStaticInt("RELEASE_CODE"); }, "java.lang.NoSuchFieldError"},
         {"field of a null object", [&] { none.GetInt("code"); }, "java.lang.NullPointerException"},
-        {"call on a null class", [] { JavaClass().CallStaticVoid("cancel"); }, "java.lang.NullPointerException"},
+        {"call on a null class", [] { JavaClass().CallStaticVoid("cancel"); },
+         "java.lang.NullPointerException"},
     };
     for (const auto& c : cases) EXPECT_EQ(JavaErrorOf(c.call), c.javaClass) << c.what;
 
@@ -92,14 +96,17 @@ TEST(JavaBridge, MissingOrMistypedMembersThrowTheJavaErrors) {
 TEST(JavaBridge, RegisteredClassesAnswerAndTheResetRestoresTheDefaults) {
     JavaClassDefinition thing;
     thing.name = "com.example.Thing";
-    thing.staticMethods["twice"] = {JavaType::Int, {JavaType::Int},
-                                    [](const std::vector<JavaValue>& a) -> JavaValue { return a[0].AsInt() * 2; }};
-    thing.staticMethods["make"] = {JavaType::Object, {JavaType::String}, [](const std::vector<JavaValue>& a) -> JavaValue {
-                                       auto o = std::make_shared<JavaInstance>("com.example.Thing$Made");
-                                       o->SetField("label", JavaType::String, a[0]);
-                                       o->SetField("count", JavaType::Int, std::int32_t{7});
-                                       return o;
-                                   }};
+    thing.staticMethods["twice"] = {
+        JavaType::Int, {JavaType::Int}, [](const std::vector<JavaValue>& a) -> JavaValue {
+            return a[0].AsInt() * 2;
+        }};
+    thing.staticMethods["make"] = {
+        JavaType::Object, {JavaType::String}, [](const std::vector<JavaValue>& a) -> JavaValue {
+            auto o = std::make_shared<JavaInstance>("com.example.Thing$Made");
+            o->SetField("label", JavaType::String, a[0]);
+            o->SetField("count", JavaType::Int, std::int32_t{7});
+            return o;
+        }};
     thing.staticMethods["fail"] = {JavaType::Void, {}, [](const std::vector<JavaValue>&) -> JavaValue {
                                        throw std::runtime_error("disk full");
                                    }};
@@ -166,7 +173,9 @@ TEST(JavaBridge, WorkerThreadsMustAttachAndEveryAttachIsCounted) {
         JavaBridge::AttachCurrentThread();
         JavaBridge::AttachCurrentThread();  // again: still one attached thread
         attachedDuring = JavaBridge::AttachedThreadCount();
-        worked = JavaBridge::FindClass(JavaBridge::BuildVersionClassName).GetStaticInt(JavaBridge::SdkIntField) == 34;
+        worked =
+            JavaBridge::FindClass(JavaBridge::BuildVersionClassName).GetStaticInt(JavaBridge::SdkIntField) ==
+            34;
         JavaBridge::DetachCurrentThread();
         try {
             JavaBridge::FindClass(JavaBridge::BuildVersionClassName);

@@ -35,8 +35,8 @@ HttpResult CallGet(const std::string& url, std::int32_t timeoutMillis) {
     HttpResult r;
     {
         auto cls = JavaBridge::FindClass("com.pexor.net.PexorHttpClient");
-        auto result = cls.CallStaticObject("get", url, "application/json", "PexorAR/0.1 Android platform routing",
-                                           timeoutMillis);
+        auto result = cls.CallStaticObject("get", url, "application/json",
+                                           "PexorAR/0.1 Android platform routing", timeoutMillis);
         r.code = result.GetInt("code");
         r.body = result.GetString("body").value_or("");
         r.error = result.GetString("error").value_or("");
@@ -126,7 +126,8 @@ TEST_F(PexorHttpClient, FailuresComeBackInTheResultNeverAsExceptions) {
 TEST_F(PexorHttpClient, HttpsTrustsOnlyTheSystemAndTheExtraAuthority) {
     Pexor::Tests::TestCertificates certs;
     LoopbackHttpServer secure(certs);
-    secure.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    secure.Get("/ok",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
 
     auto untrusted = OnWorker(secure.Url("/ok"), 5000);
     EXPECT_EQ(untrusted.code, 0);

@@ -1,3 +1,5 @@
+#include "engine/device/worker_tasks.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include <thread>
 
 #include "engine/device/java_exception.h"
-#include "engine/device/worker_tasks.h"
 
 using namespace Engine::Device;
 
@@ -49,7 +50,8 @@ TEST(WorkerTasks, ResultIsMadeOffTheMainThreadAndReadAfterCompletion) {
 
 TEST(WorkerTasks, AnEscapedExceptionFaultsTheTaskWithItsTypeAndMessage) {
     auto plain = WorkerTasks::Run([]() -> int { throw std::runtime_error("boom"); });
-    auto java = WorkerTasks::Run([]() -> int { throw JavaException("java.lang.ClassNotFoundException", "x.Y"); });
+    auto java =
+        WorkerTasks::Run([]() -> int { throw JavaException("java.lang.ClassNotFoundException", "x.Y"); });
     ASSERT_TRUE(AwaitCompletion(plain));
     ASSERT_TRUE(AwaitCompletion(java));
     EXPECT_TRUE(plain.IsFaulted());
@@ -71,7 +73,9 @@ TEST(WorkerTasks, AnAbandonedTaskFinishesAndDropsItsResultOnTheWorker) {
             destroyed->store(true);
         }
         Outcome(std::atomic<bool>* d, std::thread::id* on) : destroyed(d), destroyedOn(on) {}
-        Outcome(Outcome&& o) noexcept : destroyed(o.destroyed), destroyedOn(o.destroyedOn) { o.destroyed = nullptr; }
+        Outcome(Outcome&& o) noexcept : destroyed(o.destroyed), destroyedOn(o.destroyedOn) {
+            o.destroyed = nullptr;
+        }
     };
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto started = std::make_shared<std::atomic<bool>>(false);
