@@ -4,6 +4,13 @@
 #include "engine/core/runtime.h"
 #include "engine/io/preferences.h"
 
+// fontconfig and pango keep process-wide caches that the leak checker cannot
+// follow back to a root; they are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpangoft2-1.0.so\nleak:libpango-1.0.so\nleak:libcairo.so\n"
+           "leak:libglib-2.0.so\nleak:libharfbuzz.so\n";
+}
+
 namespace {
 // Every test starts from an empty scene with fresh clocks.
 class SceneReset : public ::testing::EmptyTestEventListener {

@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/ui/maskable_graphic.h"
+#include "engine/ui/text_layout.h"
+
+namespace Engine::UI {
+
+// A text in its rectangle. Its mesh is empty: a renderer draws GetLayout()
+// in the graphic's colour (times the tint).
+//
+// With resizeTextForBestFit the size drawn is the largest from
+// resizeTextMinSize to resizeTextMaxSize at which the text fits the rectangle
+// (fontSize is then ignored); a text that does not fit even at the minimum is
+// cut by the vertical overflow mode like any other.
+class Text : public MaskableGraphic {
+public:
+    std::string text;
+    Font font;  // none: the built-in font
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    float lineSpacing = 1;
+    bool supportRichText = true;
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+
+    // The layout for the current text, settings and rectangle; laid out again
+    // only when one of them changed.
+    std::shared_ptr<const TextLayout> GetLayout() const;
+    // The size the layout uses (the best-fit result, or fontSize).
+    int fontSizeUsedForBestFit() const;
+
+    // Settings for a rectangle of the given size, at fontSize.
+    TextGenerationSettings GetGenerationSettings(Vector2 extents) const;
+
+    // Width of the text unwrapped, and height of all its lines wrapped at the
+    // rectangle's width (or at `width`), both at fontSize.
+    float preferredWidth() const;
+    float preferredHeight() const;
+    float PreferredHeightForWidth(float width) const;
+
+protected:
+    void OnPopulateMesh(VertexHelper& vh) override;
+
+private:
+    mutable std::string _cachedText;
+    mutable TextGenerationSettings _cachedSettings;
+    mutable bool _cachedBestFit = false;
+    mutable int _cachedMin = 0, _cachedMax = 0;
+    mutable std::shared_ptr<const TextLayout> _layout;
+};
+
+}  // namespace Engine::UI
