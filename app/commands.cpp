@@ -10,12 +10,14 @@ namespace {
 const char* Usage =
     "usage: pexor <command> [options]\n"
     "commands:\n"
-    "  routes [--lang ru|tt]   list the public routes of the packaged catalogue\n";
+    "  routes [--lang ru|tt]   list the public routes of the packaged catalogue\n"
+    "  session --route ID ...  run a guided walk of the session alone on the simulated phone\n";
 }
 
 int RunCommand(const std::vector<std::string>& args) {
     static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands = {
         {"routes", RunRoutesCommand},
+        {"session", RunSessionCommand},
     };
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::fputs(Usage, args.empty() ? stderr : stdout);

@@ -42,7 +42,10 @@ TEST_F(GuidanceTickTest, RunsThatEndOnTheirFirstTick) {
     const std::vector<Case> cases = {
         {"no points", "nav-empty", [] { StandAt(P1()); }, Status::Error,
          "Маршрут пустой. Навигацию запустить нельзя."},
-        {"every point visited", "nav-walk", [] { MarkVisited("nav-walk", {"p3", "p1", "p2"}); },
+        {"every point visited", "nav-walk",
+         [] {
+             MarkVisited("nav-walk", {"p3", "p1", "p2"});
+         },
          Status::Completed, "Все точки маршрута отмечены как посещённые."},
         {"no valid point position", "nav-invalid", [] { StandAt(P1()); }, Status::Error,
          PexorText::T("navigation.invalidLocation")},
@@ -120,7 +123,8 @@ TEST_F(GuidanceTickTest, NoDeviceFixWithinTheLimitEndsTheRun) {
         SelectRoute("nav-walk");
         phone().SetEarthTrackingAvailable(false);
         phone().SetGpsFixAvailable(false);
-        AddController([&](NavigationSessionController& session) { session.locationFixTimeoutSeconds = c.setting; });
+        AddController(
+            [&](NavigationSessionController& session) { session.locationFixTimeoutSeconds = c.setting; });
         controller->StartGuidanceToNextPoi();
         Frame();
         const double firstTick = Engine::Time::realtimeSinceStartup();
@@ -241,7 +245,8 @@ TEST_F(GuidanceTickTest, ArrivalEndsTheRunAfterThePointReachedEvent) {
     std::vector<std::string> events;
     controller->StartLocationValidated.Subscribe([&] { events.push_back("validated"); });
     controller->PointReached.Subscribe([&](Data::RouteRef route, Data::PointRef point) {
-        events.push_back("reached " + route->id + "/" + point->id + (controller->IsNavigating() ? " navigating" : ""));
+        events.push_back("reached " + route->id + "/" + point->id +
+                         (controller->IsNavigating() ? " navigating" : ""));
         EXPECT_EQ(controller->Status(), Status::Loading);
         EXPECT_EQ(renderer->clears, 1);
     });
@@ -254,7 +259,8 @@ TEST_F(GuidanceTickTest, ArrivalEndsTheRunAfterThePointReachedEvent) {
     controller->StartGuidanceToNextPoi();
     Frame();
 
-    EXPECT_EQ(events, (std::vector<std::string>{"validated", "reached nav-walk/p1 navigating", "arrived navigating"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"validated", "reached nav-walk/p1 navigating",
+                                                "arrived navigating"}));
     EXPECT_EQ(controller->StatusText(), "Точка 'Башня Сююмбике' достигнута. Откройте осмотр объекта.");
     EXPECT_FALSE(controller->IsNavigating());
     EXPECT_EQ(controller->CurrentRoute(), nullptr);
@@ -287,7 +293,8 @@ TEST_F(GuidanceTickTest, TrackingGainedAndLostSwitchesBetweenThePaths) {
 
     // Device location alone: a route, no line.
     controller->StartGuidanceToNextPoi();
-    ASSERT_TRUE(RunUntil([&] { return controller->StatusText() == mapReady; }, 5.0)) << controller->StatusText();
+    ASSERT_TRUE(RunUntil([&] { return controller->StatusText() == mapReady; }, 5.0))
+        << controller->StatusText();
     const auto route = controller->CurrentRoute();
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(renderer->renders, 0);
@@ -336,12 +343,13 @@ TEST_F(GuidanceTickTest, ATargetVisitedUnderTheCurrentRouteLeadsOnInTheSameTick)
     ASSERT_EQ(provider.log->requests.size(), 2u);
     EXPECT_EQ(provider.log->requests[1].candidates.at(0)->id, "p2");
     EXPECT_EQ(provider.log->requestFrames[1], changedFrame);
-    EXPECT_EQ(log.Lines(Engine::LogType::Info),
-              (std::vector<std::string>{
-                  "[Pexor] Navigation status: Loading - Точка маршрута изменилась. Готовлю следующий участок...",
-                  "[Pexor] Navigation status: Loading - Строю маршрут до 'Благовещенский собор'...",
-                  "[Pexor] Navigation status: Active - " + controller->StatusText(),
-              }));
+    EXPECT_EQ(
+        log.Lines(Engine::LogType::Info),
+        (std::vector<std::string>{
+            "[Pexor] Navigation status: Loading - Точка маршрута изменилась. Готовлю следующий участок...",
+            "[Pexor] Navigation status: Loading - Строю маршрут до 'Благовещенский собор'...",
+            "[Pexor] Navigation status: Active - " + controller->StatusText(),
+        }));
     EXPECT_EQ(controller->Status(), Status::Active);
 }
 
@@ -363,7 +371,8 @@ TEST_F(GuidanceTickTest, ASelectionChangeDropsTheRouteAndValidatesTheNewOne) {
 
     SelectRoute("nav-second");
     Run(1.0);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Маршрут изменён. Перестраиваю навигацию..."), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Маршрут изменён. Перестраиваю навигацию..."),
+              texts.end());
     EXPECT_EQ(controller->CurrentRoute()->routeId, "nav-second");
     EXPECT_EQ(controller->CurrentTargetName(), "Пушечный двор");
     EXPECT_EQ(validations, 2);

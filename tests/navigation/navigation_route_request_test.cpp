@@ -42,7 +42,8 @@ TEST_F(RouteRequestTest, FallbackWhenTheProviderFailsIsSilentOrMissing) {
     const std::string prefix = "Маршрутный API не ответил: ";
     const std::string suffix = " Показываю прямую AR-линию.";
     const std::vector<Case> cases = {
-        {"no provider", std::nullopt, 18.0f, 0.0, "[Pexor] Route provider is missing. Using direct fallback route.",
+        {"no provider", std::nullopt, 18.0f, 0.0,
+         "[Pexor] Route provider is missing. Using direct fallback route.",
          prefix + "Route provider is missing." + suffix},
         {"never answers", FakeRouteProvider::Settings{Reply::Never}, 18.0f, 18.0,
          "[Pexor] Route provider timeout after 18s. Using direct fallback route.",
@@ -88,8 +89,9 @@ TEST_F(RouteRequestTest, FallbackWhenTheProviderFailsIsSilentOrMissing) {
         const double requestedAt = Engine::Time::unscaledTime();
 
         if (c.fallbackAfterSeconds > 0.0) {
-            RunUntil([&] { return Engine::Time::unscaledTime() - requestedAt >= c.fallbackAfterSeconds - 0.1; },
-                     30.0);
+            RunUntil(
+                [&] { return Engine::Time::unscaledTime() - requestedAt >= c.fallbackAfterSeconds - 0.1; },
+                30.0);
             EXPECT_EQ(controller->Status(), Status::Loading);
             EXPECT_EQ(controller->StatusText(), "Строю маршрут до 'Башня Сююмбике'...");
             ASSERT_TRUE(RunUntilStatus(Status::Active, 0.2));
@@ -120,7 +122,8 @@ TEST_F(RouteRequestTest, AProviderThatReportsInItsFirstStepIsAcceptedInTheSameFr
     provider.settings.warnings = {{""}, {"X"}, {"  \t"}, {"Y"}};
     std::int64_t activeFrame = -1;
     controller->StateChanged.Subscribe([&] {
-        if (controller->Status() == Status::Active && activeFrame < 0) activeFrame = Engine::Time::frameCount();
+        if (controller->Status() == Status::Active && activeFrame < 0)
+            activeFrame = Engine::Time::frameCount();
     });
     StartWalkNorthOfP1();
     Frame();
@@ -161,7 +164,8 @@ TEST_F(RouteRequestTest, StoppingGuidanceEndsTheProviderWorkOfTheRequestInFlight
 
     // Even a report handed back through a callback kept elsewhere changes nothing.
     ASSERT_TRUE(providerLog->lastCallback);
-    providerLog->lastCallback(FakeRouteProvider::Answer(FakeRouteProvider::Settings{}, providerLog->requests[0]));
+    providerLog->lastCallback(
+        FakeRouteProvider::Answer(FakeRouteProvider::Settings{}, providerLog->requests[0]));
     EXPECT_EQ(controller->Status(), Status::Idle);
     EXPECT_EQ(controller->CurrentRoute(), nullptr);
     EXPECT_EQ(stateChanges, changes);
@@ -182,7 +186,8 @@ TEST_F(RouteRequestTest, AProviderDestroyedDuringTheRequestCountsAsMissing) {
     EXPECT_EQ(controller->Status(), Status::Active);
     EXPECT_EQ(controller->CurrentWarningText(),
               "Маршрутный API не ответил: Route provider is missing. Показываю прямую AR-линию.");
-    EXPECT_TRUE(log.Has(Engine::LogType::Warning, "[Pexor] Route provider is missing. Using direct fallback route."));
+    EXPECT_TRUE(
+        log.Has(Engine::LogType::Warning, "[Pexor] Route provider is missing. Using direct fallback route."));
 }
 
 TEST_F(RouteRequestTest, DistanceAndTimeFollowTheVisitorAlongTheRoute) {
@@ -245,9 +250,10 @@ TEST(DirectFallbackRouteTest, AStraightLineAtWalkingPaceOfAtLeastHalfAMinute) {
     for (const Case c : {Case{10.0, 30.0f}, Case{37.5, 30.0f}, Case{100.0, 80.0f}, Case{1000.0, 800.0f}}) {
         NavigationRouteRequest request;
         request.routeId = "route";
-        request.origin = {point.geo.latitude - c.northMeters / (6378137.0 * degreeFactor), point.geo.longitude, 58.0};
-        const auto route =
-            NavigationSessionController::BuildDirectFallbackRoute(&request, &point, c.northMeters > 500 ? "R." : "");
+        request.origin = {point.geo.latitude - c.northMeters / (6378137.0 * degreeFactor),
+                          point.geo.longitude, 58.0};
+        const auto route = NavigationSessionController::BuildDirectFallbackRoute(
+            &request, &point, c.northMeters > 500 ? "R." : "");
         ASSERT_NE(route, nullptr);
         EXPECT_NEAR(route->distanceMeters, c.northMeters, 0.01) << c.northMeters;
         EXPECT_NEAR(route->durationSeconds, c.duration, 0.01f) << c.northMeters;
@@ -282,9 +288,8 @@ TEST(DirectFallbackRouteTest, CombiningReasons) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, std::nullopt, ""}, {std::nullopt, "B", "B"},   {"", " ", " "},
-        {" ", "B", "B"},                  {"A", std::nullopt, "A"},   {"A", "  ", "A"},
-        {"A", "B", "A B"},
+        {std::nullopt, std::nullopt, ""}, {std::nullopt, "B", "B"}, {"", " ", " "},    {" ", "B", "B"},
+        {"A", std::nullopt, "A"},         {"A", "  ", "A"},         {"A", "B", "A B"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NavigationSessionController::CombineReasons(c.first, c.second), c.expected)

@@ -56,9 +56,8 @@ TEST_F(SessionControllerTest, StartingReportsLoadingBeforeTheRunExistsAndOnlyOnc
     controller->StartGuidanceToNearestPoi();
 
     EXPECT_EQ(navigatingAtChange, (std::vector<bool>{false}));
-    EXPECT_EQ(StatusLines(log),
-              (std::vector<std::string>{"[Pexor] Navigation status: Loading - " +
-                                        PexorText::T("navigation.checkingDistance")}));
+    EXPECT_EQ(StatusLines(log), (std::vector<std::string>{"[Pexor] Navigation status: Loading - " +
+                                                          PexorText::T("navigation.checkingDistance")}));
 }
 
 TEST_F(SessionControllerTest, RepeatedStatusesAreLoggedOnceAndOnlyActiveOnesRaiseAgain) {
@@ -239,7 +238,8 @@ TEST_F(SessionControllerTest, ADestroyedProviderCountsAsMissing) {
     controller->StartGuidanceToNextPoi();
     Frame();
     EXPECT_EQ(controller->CurrentRouteProviderName(), "Direct fallback");
-    EXPECT_TRUE(log.Has(Engine::LogType::Warning, "[Pexor] Route provider is missing. Using direct fallback route."));
+    EXPECT_TRUE(
+        log.Has(Engine::LogType::Warning, "[Pexor] Route provider is missing. Using direct fallback route."));
 }
 
 TEST_F(SessionControllerTest, TheGroundLineIsDrawnBelowTheCamera) {

@@ -33,10 +33,11 @@ TEST(NavigationStartRangeTest, WithinRangeIsZeroToOneHundredKilometresInclusive)
         bool expected;
     };
     const std::vector<Case> cases = {
-        {0.0, true},         {100000.0, true}, {100000.001, false}, {std::nextafter(0.0, -1.0), false},
-        {-1.0, false},       {Nan, false},     {Inf, false},
+        {0.0, true},   {100000.0, true}, {100000.001, false}, {std::nextafter(0.0, -1.0), false},
+        {-1.0, false}, {Nan, false},     {Inf, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(NavigationStartRange::IsWithinRange(c.distance), c.expected) << c.distance;
+    for (const auto& c : cases)
+        EXPECT_EQ(NavigationStartRange::IsWithinRange(c.distance), c.expected) << c.distance;
 }
 
 TEST(NavigationStartRangeTest, ValidPositionTable) {
@@ -45,8 +46,9 @@ TEST(NavigationStartRangeTest, ValidPositionTable) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 0}, true},       {{90, 180, 0}, true},   {{-90, -180, 0}, true}, {{90.0000001, 0, 0}, false},
-        {{0, -180.000001, 0}, false}, {{Nan, 0, 0}, false}, {{0, Inf, 0}, false},  {{0, 0, Nan}, true},
+        {{0, 0, 0}, true},           {{90, 180, 0}, true},         {{-90, -180, 0}, true},
+        {{90.0000001, 0, 0}, false}, {{0, -180.000001, 0}, false}, {{Nan, 0, 0}, false},
+        {{0, Inf, 0}, false},        {{0, 0, Nan}, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NavigationStartRange::IsValid(&c.point), c.expected)

@@ -51,11 +51,9 @@ TEST(NavigationTargetSelectorTest, NextPointIsTheSmallestOrderWithTheEarlierEntr
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{}, {}, "a"},
-        {{"a"}, {}, "b"},
+        {{}, {}, "a"},         {{"a"}, {}, "b"},
         {{}, {"a"}, "b"},  // an entry alone counts as a visit
-        {{"a", "b"}, {}, "c"},
-        {{"a"}, {"b", "c"}, "<none>"},
+        {{"a", "b"}, {}, "c"}, {{"a"}, {"b", "c"}, "<none>"},
     };
     for (const auto& c : cases) {
         const auto state = Visited(c.visitedIds, c.visitedEntries);
@@ -113,7 +111,7 @@ std::vector<GeoPoint> SquareFootprint(const GeoPoint& centre) {
 
 TEST(NavigationTargetSelectorTest, ArrivalRuleTable) {
     const GeoPoint centre{55.7990, 49.1060, 60.0};
-    const GeoPoint near{55.7992, 49.1060, 60.0};   // about 22 m north of the centre
+    const GeoPoint near{55.7992, 49.1060, 60.0};    // about 22 m north of the centre
     const GeoPoint inside{55.79905, 49.1061, 0.0};  // within the square
     const float nearMeters = NavigationRouteProjector::CalculateHorizontalDistanceMeters(near, centre);
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -149,7 +147,8 @@ TEST(NavigationTargetSelectorTest, ArrivalRuleTable) {
         point.activation.minGpsAccuracyMeters = c.minGps;
         if (c.footprint) point.footprint = SquareFootprint(centre);
         point.ar.requireTerrainAnchor = c.terrainAnchor;
-        EXPECT_EQ(NavigationTargetSelector::CanActivatePoint(&point, &c.user, c.accuracy), c.expected) << c.name;
+        EXPECT_EQ(NavigationTargetSelector::CanActivatePoint(&point, &c.user, c.accuracy), c.expected)
+            << c.name;
     }
 }
 

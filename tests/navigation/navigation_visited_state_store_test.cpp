@@ -37,10 +37,9 @@ protected:
 
 TEST_F(NavigationVisitedStateStoreTest, LoadNormalisesDuplicatesMissingTimesAndOrphanIds) {
     // Entries A (100), B (0), A (300) and ids C, A, D.
-    Store("walk",
-          R"({"routeId":"walk","visitedPointIds":["C","A","D"],"visitedPoints":[)"
-          R"({"pointId":"A","visitedAtUnixSeconds":100},{"pointId":"B","visitedAtUnixSeconds":0},)"
-          R"({"pointId":"A","visitedAtUnixSeconds":300}]})");
+    Store("walk", R"({"routeId":"walk","visitedPointIds":["C","A","D"],"visitedPoints":[)"
+                  R"({"pointId":"A","visitedAtUnixSeconds":100},{"pointId":"B","visitedAtUnixSeconds":0},)"
+                  R"({"pointId":"A","visitedAtUnixSeconds":300}]})");
     const auto state = NavigationVisitedStateStore::Load("walk");
 
     EXPECT_EQ(EntryIds(state), (std::vector<std::string>{"B", "A", "D", "C"}));
@@ -69,7 +68,8 @@ TEST_F(NavigationVisitedStateStoreTest, LoadDropsBlankIdsAndNegativeTimesAndNeve
 }
 
 TEST_F(NavigationVisitedStateStoreTest, WhatReadsAsNoProgress) {
-    const std::vector<std::string> values = {"", "   ", "not json", "[1,2]", R"({"visitedPointIds":"A"})", "{"};
+    const std::vector<std::string> values = {"", "   ", "not json", "[1,2]", R"({"visitedPointIds":"A"})",
+                                             "{"};
     for (const auto& value : values) {
         Store("walk", value);
         const auto state = NavigationVisitedStateStore::Load("walk");
@@ -88,10 +88,9 @@ TEST_F(NavigationVisitedStateStoreTest, MarkVisitedAppendsStampsAndWritesTheExac
     Engine::Time::SetUtcNow(static_cast<double>(Now + 60) + 0.75);
     ASSERT_TRUE(NavigationVisitedStateStore::MarkVisited(&state, "p2"));
 
-    EXPECT_EQ(Stored("nav-walk"),
-              R"({"routeId":"nav-walk","visitedPointIds":["p1","p2"],"visitedPoints":[)"
-              R"({"pointId":"p1","visitedAtUnixSeconds":1780000000},)"
-              R"({"pointId":"p2","visitedAtUnixSeconds":1780000060}]})");
+    EXPECT_EQ(Stored("nav-walk"), R"({"routeId":"nav-walk","visitedPointIds":["p1","p2"],"visitedPoints":[)"
+                                  R"({"pointId":"p1","visitedAtUnixSeconds":1780000000},)"
+                                  R"({"pointId":"p2","visitedAtUnixSeconds":1780000060}]})");
     EXPECT_FALSE(Preferences::IsDirty());  // written through at once
 
     const auto reloaded = NavigationVisitedStateStore::Load("nav-walk");
@@ -122,9 +121,10 @@ TEST_F(NavigationVisitedStateStoreTest, SaveNormalisesTheCallersState) {
     NavigationVisitedStateStore::Save(&state);
 
     EXPECT_EQ(state.visitedPointIds, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(Stored("Route With Case"),
-              R"({"routeId":"Route With Case","visitedPointIds":["a","b"],"visitedPoints":[)"
-              R"({"pointId":"a","visitedAtUnixSeconds":10},{"pointId":"b","visitedAtUnixSeconds":1780000000}]})");
+    EXPECT_EQ(
+        Stored("Route With Case"),
+        R"({"routeId":"Route With Case","visitedPointIds":["a","b"],"visitedPoints":[)"
+        R"({"pointId":"a","visitedAtUnixSeconds":10},{"pointId":"b","visitedAtUnixSeconds":1780000000}]})");
     EXPECT_EQ(Stored("route with case"), "<none>");
 }
 

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -74,24 +76,31 @@ protected:
         return *controller->gameObject()->GetComponent<FakeRouteProvider>();
     }
 
-    static void SelectRoute(const std::string& routeId) { Routes::RouteSelectionState::SetSelectedRoute(routeId); }
+    static void SelectRoute(const std::string& routeId) {
+        Routes::RouteSelectionState::SetSelectedRoute(routeId);
+    }
 
     // A catalogue route of the fixtures, read as the controller reads it.
     static Data::RouteRef FixtureRoute(const std::string& routeId) {
-        Routes::RouteService service(std::make_shared<Data::ResourcesRouteCatalogRepository>("Pexor/routes.demo"));
+        Routes::RouteService service(
+            std::make_shared<Data::ResourcesRouteCatalogRepository>("Pexor/routes.demo"));
         return service.GetRouteOrFirst(routeId);
     }
-    static const Data::RoutePointDefinition& FixturePoint(const std::string& routeId, const std::string& pointId) {
-        static Data::RouteRef keep;
-        keep = FixtureRoute(routeId);
-        for (const auto& point : keep->points)
+    static const Data::RoutePointDefinition& FixturePoint(const std::string& routeId,
+                                                          const std::string& pointId) {
+        // Kept for the whole run, so the reference stays good.
+        static std::map<std::string, Data::RouteRef> routes;
+        auto& route = routes[routeId];
+        if (!route) route = FixtureRoute(routeId);
+        for (const auto& point : route->points)
             if (point.id == pointId) return point;
         throw std::runtime_error("no fixture point " + pointId);
     }
 
     // A place the given metres north and east of a point, on the same local
     // plane the system measures horizontal distances on.
-    static Engine::Sim::GeoCoordinate Offset(const Data::GeoPoint& from, double northMeters, double eastMeters) {
+    static Engine::Sim::GeoCoordinate Offset(const Data::GeoPoint& from, double northMeters,
+                                             double eastMeters) {
         const double degreeFactor = static_cast<double>(static_cast<float>(3.14159265358979323846 / 180.0));
         constexpr double radius = 6378137.0;
         Engine::Sim::GeoCoordinate place;

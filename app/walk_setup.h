@@ -1,0 +1,47 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/args.h"
+#include "engine/sim/route_walk.h"
+#include "engine/sim/sim_script.h"
+#include "src/catalog/route_definition.h"
+
+namespace Pexor::App {
+
+// The options that `pexor session` and `pexor walk` share: which route, the
+// language, and how the simulated phone walks it.
+struct WalkOptions {
+    std::string routeId;
+    std::string locale = "ru-RU";
+    double speedMetersPerSecond = 1.25;
+    double pauseSeconds = 20.0;  // standing at each point, as a visitor reads its page
+    enum class Tracking { On, Off, Outage } tracking = Tracking::On;
+    double outageStartSeconds = 0.0;
+    double outageLengthSeconds = 0.0;
+    std::optional<std::filesystem::path> gpxFile;
+    double startOffsetMeters = 0.0;  // start this far south of the first point
+    std::optional<std::filesystem::path> dataDir;
+};
+
+// The option names both commands accept.
+std::set<std::string> WalkValueOptions();
+
+// Reads the shared options; on a bad value returns nullopt with the reason.
+std::optional<WalkOptions> ReadWalkOptions(const Args& args, std::string& error);
+
+// The phone's track: the GPX file, or the route's points in walking order
+// joined by its precomputed segments (straight lines where it has none),
+// pausing at each point. Empty error on success.
+bool BuildWalkTrack(const WalkOptions& options, const Data::RouteDefinition& route, Engine::Sim::Track& track,
+                    std::string& error);
+
+// Puts the phone at the track's start with its tracking script.
+void PreparePhone(const WalkOptions& options, Engine::Sim::Track track, bool trackingNeedsArSession);
+
+// "12.3" seconds, one decimal, invariant.
+std::string Seconds1(double seconds);
+
+}  // namespace Pexor::App

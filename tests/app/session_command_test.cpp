@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "app/commands.h"
+#include "engine/core/runtime.h"
+
+namespace {
+
+struct Run {
+    int rc = 0;
+    std::string out;
+    std::string err;
+};
+
+Run Session(std::vector<std::string> args) {
+    args.insert(args.begin(), "session");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    Run r;
+    r.rc = Pexor::App::RunCommand(args);
+    r.out = ::testing::internal::GetCapturedStdout();
+    r.err = ::testing::internal::GetCapturedStderr();
+    return r;
+}
+
+std::vector<std::string> Reached(const std::string& out) {
+    std::vector<std::string> ids;
+    std::regex line(R"(^t=[0-9.]+ reached (\S+) \(order (\d+)\))");
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (std::regex_search(l, m, line)) ids.push_back(m[1].str() + "#" + m[2].str());
+    }
+    return ids;
+}
+
+struct PublicRouteCase {
+    const char* routeId;
+    std::vector<std::string> expected;  // point id # order, in walking order
+};
+
+class SessionCompletesRoute : public ::testing::TestWithParam<PublicRouteCase> {};
+
+TEST_P(SessionCompletesRoute, EveryPointReachedOnceInOrder) {
+    auto r = Session({"--route", GetParam().routeId});
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(Reached(r.out), GetParam().expected) << r.out;
+    EXPECT_NE(r.out.find(" Completed "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("completed\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PublicRoutes, SessionCompletesRoute,
+    ::testing::Values(
+        PublicRouteCase{"kazan-20-kremlin",
+                        {"spasskaya_tower#1", "blagoveshensky_cathedral#2", "syuyumbike_tower#3", "kul_sharif#4"}},
+        PublicRouteCase{"kazan-40-kremlin-baumana",
+                        {"spasskaya_tower#1", "alexandrovsky_passage#2", "petropavlovsky_cathedral#3",
+                         "kazan_cat_monument#4", "epiphany_belltower#5"}},
+        PublicRouteCase{"kazan-60-kremlin-baumana-tatar",
+                        {"spasskaya_tower#1", "alexandrovsky_passage#2", "petropavlovsky_cathedral#3",
+                         "kazan_cat_monument#4", "epiphany_belltower#5", "tukay_square#6", "kaban_embankment#7",
+                         "al_marjani_mosque#8", "shamil_house#9"}}),
+    [](const auto& info) {
+        std::string name = info.param.routeId;
+        for (auto& c : name)
+            if (c == '-') c = '_';
+        return name;
+    });
+
+TEST(SessionCommand, WithoutTrackingStaysOnTheMapAndEndsUnfinished) {
+    auto r = Session({"--route", "kazan-20-kremlin", "--tracking", "off"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(Reached(r.out).empty()) << r.out;
+    EXPECT_NE(r.out.find(" Active Карта готова. Ожидаем AR-привязку.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("track ended with the route unfinished"), std::string::npos);
+    EXPECT_EQ(r.out.find(" Error "), std::string::npos);
+}
+
+TEST(SessionCommand, StartingFarAwayEndsAtOnceWithTheDistanceInKilometres) {
+    auto r = Session({"--route", "kazan-20-kremlin", "--start-offset", "150000"});
+    EXPECT_EQ(r.rc, 1);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"(t=([0-9.]+) Error [^\n]*около 150 км)"))) << r.out;
+    EXPECT_LT(std::stod(m[1].str()), 5.0);
+}
+
+TEST(SessionCommand, TatarTextsAndBadInputs) {
+    auto tt = Session({"--route", "kazan-20-kremlin", "--lang", "tt", "--tracking", "off"});
+    EXPECT_NE(tt.out.find("Карта әзер. AR бәйләнешен көтәбез."), std::string::npos) << tt.out;
+    EXPECT_EQ(Session({"--route", "kazan-20-kremlin", "--gpx", "/nonexistent/walk.gpx"}).rc, 2);
+    EXPECT_EQ(Session({"--route", "kazan-20-kremlin", "--speed", "fast"}).rc, 2);
+    EXPECT_EQ(Session({"--route", "kazan-20-kremlin", "--tracking", "outage:5"}).rc, 2);
+}
+
+TEST(SessionCommand, UnknownRouteFallsBackToTheFirstRoute) {
+    auto r = Session({"--route", "no-such-route"});
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_NE(r.out.find("summary: route kazan-20-kremlin,"), std::string::npos) << r.out;
+}
+
+}  // namespace
