@@ -10,16 +10,12 @@
 #include "src/catalog/pexor_language_state.h"
 #include "src/catalog/resources_route_catalog_repository.h"
 #include "src/catalog/route_service.h"
+#include "src/ui/pexor_demo_ui_bootstrap.h"
 
 namespace Pexor::App {
 
 namespace {
 constexpr const char* CatalogPath = "Pexor/routes.demo";
-
-bool IsPublic(const Data::RouteDefinition& route) {
-    return route.id == "kazan-20-kremlin" || route.id == "kazan-40-kremlin-baumana" ||
-           route.id == "kazan-60-kremlin-baumana-tatar";
-}
 }  // namespace
 
 int RunRoutesCommand(const std::vector<std::string>& argv) {
@@ -51,7 +47,7 @@ int RunRoutesCommand(const std::vector<std::string>& argv) {
     auto routes = service.GetAllRoutes();
     int listed = 0;
     for (const auto& route : *routes) {
-        if (!IsPublic(route)) continue;
+        if (!Features::UI::PexorDemoUiBootstrap::IsPublicKazanRoute(&route)) continue;
         std::printf("%s\t%s\t%d min\t%s m\t%zu points\n", route.id.c_str(), route.title.c_str(),
                     route.estimatedDurationMinutes,
                     Engine::Invariant::FormatNumber(route.distanceMeters, "F0").c_str(), route.points.size());

@@ -1,0 +1,111 @@
+// The bottom bar: five tabs, the grouping of screens under them and their
+// active look.
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "src/ui/kit/pexor_line_icon.h"
+#include "src/ui/kit/pexor_ui_theme.h"
+#include "src/ui/pexor_demo_ui_bootstrap.h"
+
+namespace Pexor::Features::UI {
+
+using Engine::UI::FontStyle;
+using Engine::UI::RectTransform;
+using Engine::UI::TextAnchor;
+
+namespace {
+
+constexpr float TabWidth = 78;
+constexpr const char* ArCaption = "AR";  // the same in both languages
+
+}  // namespace
+
+void PexorDemoUiBootstrap::BuildBottomNavigation(RectTransform* navRoot) {
+    _bottomNavItems.clear();
+    // Tab objects are named by their start-up captions and keep those names.
+    NavItem(navRoot, 0, "Home", "home", PexorWidgetBuilders::T("nav.home"), [this] { ShowScreen("Home"); });
+    NavItem(navRoot, 1, "Routes", "route", PexorWidgetBuilders::T("nav.routes"), [this] { ShowScreen("Routes"); });
+    NavItem(navRoot, 2, "ArSession", "ar", ArCaption, [this] { BeginArWalk(); });
+    NavItem(navRoot, 3, "Achievements", "trophy", PexorWidgetBuilders::T("nav.awards"),
+            [this] { ShowScreen("Achievements"); });
+    NavItem(navRoot, 4, "Settings", "settings", PexorWidgetBuilders::T("nav.more"), [this] { ShowScreen("Settings"); });
+}
+
+void PexorDemoUiBootstrap::NavItem(RectTransform* parent, int index, std::string_view screenId,
+                                   std::string_view iconId, std::string_view label,
+                                   PexorWidgetBuilders::Action onClick) {
+    RectTransform* tab = PexorWidgetBuilders::Rect(parent, "Nav_" + std::string(label), index * TabWidth, 0,
+                                                   TabWidth, BottomNavHeight);
+    Engine::GameObject* tabObject = tab->gameObject();
+    auto* tapArea = tabObject->AddComponent<Engine::UI::Image>();
+    tapArea->color = Engine::UI::Color::Clear();
+    auto* button = tabObject->AddComponent<Engine::UI::Button>();
+    button->transition = Engine::UI::Button::Transition::None;
+    button->targetGraphic = tapArea;
+    button->onClick.Subscribe(std::move(onClick));
+
+    PexorWidgetBuilders::Icon(tab, "Icon", 27, 8, 24, 24, iconId, PexorUiTheme::Faint);
+    Engine::UI::Text* fallback =
+        _ui.Label(tab, "IconFallback", 0, 7, TabWidth, 28, "", 22, FontStyle::Normal, Engine::UI::Color::Clear(),
+                  TextAnchor::MiddleCenter);
+    fallback->SetEnabled(false);
+    Engine::UI::Text* caption = _ui.Label(tab, "Label", 0, 38, TabWidth, 21, label, 13, FontStyle::Normal,
+                                          PexorUiTheme::Faint, TextAnchor::MiddleCenter);
+    _bottomNavItems.push_back({std::string(screenId), fallback, caption});
+}
+
+void PexorDemoUiBootstrap::UpdateBottomNavigation(std::string_view activeScreenId) {
+    if (RectTransform* bar = _bottomNavRoot.Get()) {
+        const bool hidden = activeScreenId == "PointReached" && _inspectionExpanded;
+        bar->gameObject()->SetActive(!hidden);
+    }
+    const std::string activeGroup = GetBottomNavGroup(activeScreenId);
+    for (const BottomNavItem& item : _bottomNavItems) {
+        const bool active = GetBottomNavGroup(item.screenId) == activeGroup;
+        const Engine::UI::Color color = active ? PexorUiTheme::Primary : PexorUiTheme::Faint;
+        if (PexorLineIcon* icon = GetBottomNavIcon(item)) icon->Configure(GetBottomNavIconId(item.screenId), color);
+        if (Engine::UI::Text* label = item.label.Get()) {
+            label->text = GetBottomNavLabel(item.screenId);
+            label->color = color;
+            label->fontStyle = active ? FontStyle::Bold : FontStyle::Normal;
+        }
+    }
+}
+
+std::string PexorDemoUiBootstrap::GetBottomNavGroup(std::string_view screenId) const {
+    if (screenId == "RouteDetails" || screenId == "PointHistory") return "Routes";
+    if (screenId == "NavigationMap") return _returnToArFromMap ? "ArSession" : "Routes";
+    if (screenId == "PointReached" || screenId == "ArDisclosure") return "ArSession";
+    return std::string(screenId);
+}
+
+std::string PexorDemoUiBootstrap::GetBottomNavIconId(std::string_view screenId) {
+    if (screenId == "Routes") return "route";
+    if (screenId == "ArSession") return "ar";
+    if (screenId == "Achievements") return "trophy";
+    if (screenId == "Settings") return "settings";
+    return "home";
+}
+
+std::string PexorDemoUiBootstrap::GetBottomNavLabel(std::string_view screenId) {
+    if (screenId == "Home") return PexorWidgetBuilders::T("nav.home");
+    if (screenId == "Routes") return PexorWidgetBuilders::T("nav.routes");
+    if (screenId == "ArSession") return ArCaption;
+    if (screenId == "Achievements") return PexorWidgetBuilders::T("nav.awards");
+    if (screenId == "Settings") return PexorWidgetBuilders::T("nav.more");
+    return std::string(screenId);
+}
+
+PexorLineIcon* PexorDemoUiBootstrap::GetBottomNavIcon(const BottomNavItem& item) {
+    const Engine::UI::Text* fallback = item.icon.Get();
+    if (!fallback) return nullptr;
+    const Engine::GameObject* tab = fallback->gameObject()->parent();
+    if (!tab) return nullptr;
+    const Engine::GameObject* iconObject = tab->FindChild("Icon");
+    return iconObject ? iconObject->GetComponent<PexorLineIcon>() : nullptr;
+}
+
+}  // namespace Pexor::Features::UI
