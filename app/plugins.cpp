@@ -1,9 +1,13 @@
 #include "app/plugins.h"
 
+#include "src/map/offline_route_tile_preloader.h"
+#include "src/navigation/navigation_session_plugins.h"
+
 namespace Pexor::App {
 
 void RegisterSystemPlugins() {
-    // The subsystems register here as they land.
+    using Features::Navigation::NavigationSessionPlugins;
+    NavigationSessionPlugins::RegisterRouteTilePreloader<Features::UI::OfflineRouteTilePreloader>();
 }
 
 }  // namespace Pexor::App
