@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include "app/route_command.h"
+
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -11,13 +13,16 @@ const char* Usage =
     "usage: pexor <command> [options]\n"
     "commands:\n"
     "  routes [--lang ru|tt]   list the public routes of the packaged catalogue\n"
-    "  session --route ID ...  run a guided walk of the session alone on the simulated phone\n";
+    "  session --route ID ...  run a guided walk of the session alone on the simulated phone\n"
+    "  route --route ID --point POINT_ID --from LAT,LON [--osrm-url URL] [--ca-file FILE]\n"
+    "                          ask the route provider for a walking route, as the session does\n";
 }
 
 int RunCommand(const std::vector<std::string>& args) {
     static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands = {
         {"routes", RunRoutesCommand},
         {"session", RunSessionCommand},
+        {"route", RunRouteCommand},
     };
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::fputs(Usage, args.empty() ? stderr : stdout);

@@ -2,11 +2,13 @@
 
 #include "src/map/offline_route_tile_preloader.h"
 #include "src/navigation/navigation_session_plugins.h"
+#include "src/routing/register_route_provider.h"
 
 namespace Pexor::App {
 
 void RegisterSystemPlugins() {
     using Features::Navigation::NavigationSessionPlugins;
+    Features::Routes::RegisterRouteProvider();
     NavigationSessionPlugins::RegisterRouteTilePreloader<Features::UI::OfflineRouteTilePreloader>();
 }
 
