@@ -3,12 +3,14 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/render/cairo_pixels.h"
 #include "engine/render/canvas_painter.h"
 #include "engine/render/synthetic_camera_feed.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/screen.h"
+#include "engine/xr/camera.h"
 
 namespace Engine::Render {
 
@@ -55,6 +57,18 @@ void FrameRenderer::DrawCamera(int width, int height) {
     cairo_destroy(cr);
 }
 
+void FrameRenderer::DrawScene(int width, int height) {
+    const Camera* camera = Camera::Main();
+    if (!camera) {
+        _scene = SceneRenderer();
+        return;
+    }
+    cairo_surface_flush(_surface);
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(_surface));
+    _scene.Render(*camera, pixels, width, height, cairo_image_surface_get_stride(_surface));
+    cairo_surface_mark_dirty(_surface);
+}
+
 void FrameRenderer::Render(Image& target) {
     UI::Canvas::ForceUpdateCanvases();
     const int width = UI::Screen::width();
@@ -65,6 +79,7 @@ void FrameRenderer::Render(Image& target) {
         _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
     DrawCamera(width, height);
+    DrawScene(width, height);
 
     cairo_t* cr = cairo_create(_surface);
     {

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "engine/core/ref.h"
+#include "src/ar/i_geospatial_anchor_provider.h"
+
+namespace Pexor::Features::AR {
+
+// Anchors placed without earth tracking: children of a root object, at their
+// offset (metres east, up and north) from an origin that maps to the root's
+// own origin. The root's axes are taken as east, up and north.
+class LocalProjectionAnchorProvider : public IGeospatialAnchorProvider {
+public:
+    LocalProjectionAnchorProvider(Engine::Ref<Engine::Transform> root, const Data::GeoPoint& origin);
+
+    // True while the root exists.
+    bool IsReady() const override;
+
+    // Always a new object named anchorName, under the root (at the top of the
+    // scene when there is none), at the point's local projection from the origin.
+    Engine::Transform* CreateAnchor(const Data::GeoPoint& geoPoint, const std::string& anchorName) override;
+
+private:
+    Engine::Ref<Engine::Transform> _root;
+    Data::GeoPoint _origin;
+};
+
+}  // namespace Pexor::Features::AR
