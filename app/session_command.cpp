@@ -29,15 +29,7 @@ using Features::Navigation::NavigationSessionStatus;
 using Features::Navigation::NavigationVisitedStateStore;
 
 const char* StatusName(NavigationSessionStatus status) {
-    switch (status) {
-        case NavigationSessionStatus::Idle: return "Idle";
-        case NavigationSessionStatus::Loading: return "Loading";
-        case NavigationSessionStatus::Active: return "Active";
-        case NavigationSessionStatus::Completed: return "Completed";
-        case NavigationSessionStatus::Error: return "Error";
-        case NavigationSessionStatus::Arrived: return "Arrived";
-    }
-    return "Unknown";
+    return Features::Navigation::NavigationSessionStatusName(status);
 }
 
 ScratchDataDir::ScratchDataDir(const std::optional<std::filesystem::path>& given) {

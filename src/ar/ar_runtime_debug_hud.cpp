@@ -40,19 +40,6 @@ std::string FirstCharacters(const std::string& text, std::size_t count) {
     return text;
 }
 
-const char* StatusName(Navigation::NavigationSessionStatus status) {
-    using Navigation::NavigationSessionStatus;
-    switch (status) {
-        case NavigationSessionStatus::Idle: return "Idle";
-        case NavigationSessionStatus::Loading: return "Loading";
-        case NavigationSessionStatus::Active: return "Active";
-        case NavigationSessionStatus::Completed: return "Completed";
-        case NavigationSessionStatus::Error: return "Error";
-        case NavigationSessionStatus::Arrived: return "Arrived";
-    }
-    return "Idle";
-}
-
 std::string Fixed(double value, int decimals) {
     return Engine::Invariant::FormatNumber(value, "F" + std::to_string(decimals));
 }
@@ -180,7 +167,7 @@ std::string ArRuntimeDebugHud::BuildText() {
         line("Footprint distance: " + (unknown ? std::string("unknown") : Fixed(distance, 1) + "m"));
     }
     if (const auto* controller = _navigationController.Get()) {
-        line(std::string("Nav status: ") + StatusName(controller->Status()));
+        line(std::string("Nav status: ") + Navigation::NavigationSessionStatusName(controller->Status()));
         line("Nav target: " + controller->CurrentTargetName());
         line("Nav provider: " + controller->CurrentRouteProviderName());
         line("Nav distance: " + Fixed(controller->CurrentDistanceMeters(), 0) + "m");

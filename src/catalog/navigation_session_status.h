@@ -14,4 +14,17 @@ enum class NavigationSessionStatus : std::int32_t {
     Arrived = 5,    // the target point was reached; the routine has ended
 };
 
+// The state's name as written in logs and diagnostics ("Active").
+constexpr const char* NavigationSessionStatusName(NavigationSessionStatus status) {
+    switch (status) {
+        case NavigationSessionStatus::Idle: return "Idle";
+        case NavigationSessionStatus::Loading: return "Loading";
+        case NavigationSessionStatus::Active: return "Active";
+        case NavigationSessionStatus::Completed: return "Completed";
+        case NavigationSessionStatus::Error: return "Error";
+        case NavigationSessionStatus::Arrived: return "Arrived";
+    }
+    return "Idle";
+}
+
 }  // namespace Pexor::Features::Navigation
