@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "engine/ui/color.h"
 #include "engine/ui/text_layout.h"
 #include "src/ar/geospatial_route_spawner.h"
+#include "src/catalog/ar_model_content.h"
+#include "src/catalog/geo_point.h"
 #include "src/catalog/route_definition.h"
 #include "src/catalog/route_point_definition.h"
 #include "src/navigation/navigation_session_controller.h"
@@ -192,6 +196,67 @@ private:
     // --- screens (screens/*.cpp) ----------------------------------------------
     void BuildHomeScreen();
     std::string FormatContinueLabel() const;
+
+    // --- the walk's screens: AR screen (screens/ar_screen.cpp), AR disclosure
+    // (screens/ar_disclosure_screen.cpp), map (screens/navigation_map_screen.cpp)
+    // and point-reached page (screens/point_reached_screen.cpp) ---------------
+    void BuildArScreen();
+    void BuildCompletedNavigationFooter(Engine::UI::RectTransform* parent);
+    void BuildActiveNavigationFooter(Engine::UI::RectTransform* parent);
+    void BuildArModelSelector(Engine::UI::RectTransform* parent);
+    // model none: the all-models button.
+    void AddArModelSelectorButton(Engine::UI::RectTransform* parent, const Data::ArModelContent* model, float x,
+                                  float width, std::string_view activeFilter);
+    void BuildRouteStartCheckScreen();
+    void BuildArPreflightScreen();
+    void AccessRow(Engine::UI::RectTransform* parent, float y, std::string_view label);
+    void TrySpawnGeospatialRoute();
+    void BuildArDisclosureScreen();
+    void BuildNavigationMapScreen();
+    void BuildNavigationMapScreenOnce();
+    void UpdateNavigationMapScreen(const std::shared_ptr<const Navigation::NavigationRoute>& currentRoute,
+                                   const std::optional<Data::GeoPoint>& userPoint, std::string_view targetName,
+                                   float distance, float etaSeconds, const std::optional<Data::GeoPoint>& focusPoint);
+    static std::string FormatMapMeta(float distanceMeters, float etaSeconds);
+    std::string GetMapStatusText(const Navigation::NavigationRoute* currentRoute,
+                                 const Navigation::NavigationSessionController* controller) const;
+    void BuildPointReachedScreen();
+    void SetInspectionExpanded(bool expanded);
+    void BuildInspectionActions(Engine::UI::RectTransform* parent, const Data::RouteRef& route,
+                                const Data::PointRef& point, float y, float panelWidth);
+    void BuildInspectionDescription(Engine::UI::RectTransform* parent, std::string_view description,
+                                    float viewportHeight, float panelWidth);
+
+    // --- the route list (screens/routes_screen.cpp), route details and point
+    // history (screens/route_details_screen.cpp, screens/point_history_screen.cpp),
+    // achievements (screens/achievements_screen.cpp) and settings
+    // (screens/settings_screen.cpp) ------------------------------------------
+    // One visited point of the achievements' recent list.
+    struct RecentVisit {
+        std::string pointId;
+        std::string pointName;                // where the id was first met
+        std::int64_t visitedAtUnixSeconds = 0;  // the latest visit; 0 without a stored time
+    };
+    void BuildRoutesScreen();
+    void FilterButton(Engine::UI::RectTransform* parent, float x, float y, float width, std::string_view key);
+    void BuildRouteCard(Engine::UI::RectTransform* parent, const Data::RouteRef& route, int routeIndex, float y);
+    void BuildRouteDetailsScreen();
+    void BuildTimeline(Engine::UI::RectTransform* parent, const Data::RouteRef& route, float y);
+    void BuildPointHistoryScreen();
+    void BuildAchievementsScreen();
+    void Badge(Engine::UI::RectTransform* parent, float x, float y, std::string_view title,
+               std::string_view subtitle, std::string_view iconId, bool unlocked);
+    void BuildRecentRows(Engine::UI::RectTransform* parent, float y);
+    void RecentRow(Engine::UI::RectTransform* parent, float y, std::string_view title, std::string_view subtitle);
+    std::vector<RecentVisit> GetRecentVisits() const;
+    static std::string FormatRecentDate(std::int64_t unixSeconds);
+    void BuildSettingsScreen();
+    // onClick none: the row takes no taps; accessoryColor none: Ink.
+    void SettingsRow(Engine::UI::RectTransform* parent, float y, std::string_view title, std::string_view subtitle,
+                     std::string_view accessory, PexorWidgetBuilders::Action onClick,
+                     std::optional<Engine::UI::Color> accessoryColor = std::nullopt);
+    void SettingsToggle(Engine::UI::RectTransform* parent, float y, std::string_view title,
+                        std::string_view subtitle, bool enabled, PexorWidgetBuilders::Action onClick);
 
     // --- builders (shell/builders.cpp) ----------------------------------------
     // A best-fit label for texts that come from the session (its status text,

@@ -54,7 +54,11 @@ void PexorDemoUiBootstrap::OnNavigationStateChanged() {
         StopArRouteContent();
     }
     // While the map is shown only the map follows the session, in place.
-    if (!IsScreenActive("NavigationMap")) RefreshAllScreens();
+    if (IsScreenActive("NavigationMap")) {
+        BuildNavigationMapScreen();
+    } else {
+        RefreshAllScreens();
+    }
     UpdateCameraChrome(ShownScreenIdOr(""));
 }
 

@@ -129,10 +129,20 @@ void PexorDemoUiBootstrap::ConfigureScreenRouter(std::vector<ScreenBinding> bind
 // there; while another screen is shown its content is forgotten.
 void PexorDemoUiBootstrap::RefreshAllScreens() {
     BuildHomeScreen();
+    BuildRoutesScreen();
+    BuildRouteDetailsScreen();
+    BuildPointHistoryScreen();
+    BuildArScreen();
+    BuildArDisclosureScreen();
     if (!IsScreenActive("NavigationMap")) {
         ResetNavigationMapScreenState();
         PexorWidgetBuilders::PrepareScreen(_navigationMapScreen.Get(), PexorUiTheme::Background);
+    } else {
+        BuildNavigationMapScreen();
     }
+    BuildPointReachedScreen();
+    BuildAchievementsScreen();
+    BuildSettingsScreen();
 }
 
 void PexorDemoUiBootstrap::ShowScreen(std::string_view requestedId) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/scroll_rect.h"
+#include "src/map/osm_tile_map_view.h"
 #include "src/ui/pexor_demo_ui_bootstrap.h"
 
 namespace Pexor::Features::UI {
@@ -84,6 +86,21 @@ struct PexorDemoUiBootstrapProbe {
     bool IsRouteComplete(std::string_view id) const { return shell.IsRouteComplete(id); }
     bool AreAllRoutesComplete() const { return shell.AreAllRoutesComplete(); }
     std::string FormatContinueLabel() const { return shell.FormatContinueLabel(); }
+
+    // The walk's screens: AR screen, AR disclosure, map and point-reached page.
+    void BuildArScreen() { shell.BuildArScreen(); }
+    void BuildNavigationMapScreen() { shell.BuildNavigationMapScreen(); }
+    void SetArCameraModeRequested(bool on) { shell._arCameraModeRequested = on; }
+    Engine::UI::ScrollRect* InspectionScroll() const { return shell._inspectionScroll.Get(); }
+    const std::string& InspectionScrollKey() const { return shell._inspectionScrollKey; }
+    OsmTileMapView* NavigationMapView() const { return shell._navigationMapView.Get(); }
+    static std::string FormatMapMeta(float distanceMeters, float etaSeconds) {
+        return PexorDemoUiBootstrap::FormatMapMeta(distanceMeters, etaSeconds);
+    }
+    std::string GetMapStatusText(const Navigation::NavigationRoute* route,
+                                 const Navigation::NavigationSessionController* controller) const {
+        return shell.GetMapStatusText(route, controller);
+    }
 
     // Builders.
     Engine::UI::Text* SessionTextLabel(Engine::Transform* parent, std::string_view name, std::string_view value) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "engine/core/runtime.h"
 #include "engine/io/preferences.h"
 #include "engine/io/resources.h"
+#include "engine/io/web_request.h"
 #include "engine/sim/simulated_phone.h"
 #include "engine/ui/image.h"
 #include "engine/xr/ar_camera_background.h"
@@ -96,6 +98,7 @@ protected:
     // Creates the shell's object "App" and the shell, lets `configure` set
     // what a scene would, and then creates the shell (its start-up runs).
     Shell* StartShell(const std::function<void(Shell&)>& configure = {}) {
+        KeepRequestsInProcess();
         app = Engine::GameObject::Create("App");
         app->SetActive(false);
         shell = app->AddComponent<Shell>();
@@ -105,6 +108,17 @@ protected:
     }
 
     ShellProbe Probe() { return ShellProbe{*shell}; }
+
+    // The map screen's tile loads (and any other request) never leave the
+    // process: every address answers "not found" at once. The runtime's reset
+    // removes the handler, so each scene sets it again.
+    static void KeepRequestsInProcess() {
+        Engine::WebRequest::SetTransport([](const Engine::WebRequest::TransportRequest&) {
+            Engine::WebRequest::TransportResponse notFound;
+            notFound.code = 404;
+            return std::optional<Engine::WebRequest::TransportResponse>(notFound);
+        });
+    }
 
     Engine::GameObject* Canvas() const { return Find("App/PexorCanvas"); }
     Engine::GameObject* ScreenRoot(std::string_view id) const {
