@@ -370,7 +370,9 @@ std::shared_ptr<const TextLayout> TextLayout::Create(std::string_view text,
 
     std::size_t shown = lines.size();
     if (s.verticalOverflow == VerticalWrapMode::Truncate) {
-        shown = 0;
+        // The first line stays when its baseline fits: a box a little shorter
+        // than the font's full line height would otherwise show nothing.
+        shown = !lines.empty() && lines[0].line.baseline <= s.extents.y + kFitTolerance ? 1 : 0;
         while (shown < lines.size() &&
                lines[shown].line.baseline + lines[shown].descent <= s.extents.y + kFitTolerance)
             ++shown;

@@ -122,6 +122,9 @@ TEST_F(TextLayoutTest, TruncationKeepsOnlyWholeLinesInsideTheHeight) {
     s.verticalOverflow = VerticalWrapMode::Truncate;
     s.extents.y = 5;  // not even one line
     EXPECT_TRUE(TextLayout::Create(kLong, s)->lines().empty());
+    // A box a little shorter than the line height still shows its first line.
+    s.extents.y = all->lines()[0].height - 2;
+    EXPECT_EQ(TextLayout::Create(kLong, s)->lines().size(), 1u);
 }
 
 TEST_F(TextLayoutTest, AlignsLinesInTheRectangle) {
