@@ -60,7 +60,7 @@ void FrameRenderer::DrawCamera(int width, int height) {
 void FrameRenderer::DrawScene(int width, int height) {
     const Camera* camera = Camera::Main();
     if (!camera) {
-        _scene = SceneRenderer();
+        _scene.Skip();
         return;
     }
     cairo_surface_flush(_surface);

@@ -47,14 +47,16 @@ void AddDisc(LineMesh& out, const Vector3& centre, const Vector3& across, const 
 
 }  // namespace
 
-void LineMeshBuilder::Build(const LineRenderer& line, const Vector3& viewer, const UI::Color& tint, LineMesh& out) {
+void LineMeshBuilder::Build(const LineRenderer& line, const Vector3& viewer, const UI::Color& tint,
+                            LineMesh& out) {
     out.Clear();
     const std::vector<Vector3>& local = line.positions();
     const std::size_t n = local.size();
     if (n < 2) return;
 
     const Transform* transform = line.transform();
-    const Matrix4 toWorld = line.useWorldSpace || !transform ? Matrix4(1.0f) : transform->localToWorldMatrix();
+    const Matrix4 toWorld =
+        line.useWorldSpace || !transform ? Matrix4(1.0f) : transform->localToWorldMatrix();
     const Vector3 planeNormal =
         transform ? NormalizedOr(transform->forward(), Vector3(0, 0, 1)) : Vector3(0, 0, 1);
 
@@ -82,6 +84,9 @@ void LineMeshBuilder::Build(const LineRenderer& line, const Vector3& viewer, con
                         ? NormalizedOr(viewer - points[i], Vector3(0, 0, -1))
                         : planeNormal;
         across[i] = NormalizedOr(glm::cross(tangent, facing[i]), AnyPerpendicular(facing[i]));
+        // The same side as at the previous point, so a line that turns back
+        // on itself does not twist its strip.
+        if (i > 0 && glm::dot(across[i], across[i - 1]) < 0) across[i] = -across[i];
         const float t = fraction(i);
         halfWidth[i] = std::max(0.0f, line.WidthAt(t) * 0.5f);
         if (!std::isfinite(halfWidth[i])) halfWidth[i] = 0;
@@ -110,7 +115,8 @@ void LineMeshBuilder::Build(const LineRenderer& line, const Vector3& viewer, con
     if (line.numCornerVertices > 0)
         for (std::size_t i = 1; i + 1 < n; ++i)
             if (turns[i])
-                AddDisc(out, points[i], across[i], facing[i], halfWidth[i], colors[i], line.numCornerVertices);
+                AddDisc(out, points[i], across[i], facing[i], halfWidth[i], colors[i],
+                        line.numCornerVertices);
 }
 
 }  // namespace Engine::Render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -81,18 +82,24 @@ TriangleRasterizer::Vertex SceneRenderer::Project(const Vector3& view) const {
     return v;
 }
 
-void SceneRenderer::Render(const Camera& camera, std::uint32_t* pixels, int width, int height, int strideBytes) {
+void SceneRenderer::Skip() {
+    _stats = {};
+    _texts.EndFrame();
+}
+
+void SceneRenderer::Render(const Camera& camera, std::uint32_t* pixels, int width, int height,
+                           int strideBytes) {
     _stats = {};
     const Transform* eye = camera.transform();
     if (!pixels || width <= 0 || height <= 0 || !eye) {
-        _texts.EndFrame();
+        Skip();
         return;
     }
     const float nearClip = std::max(camera.nearClipPlane, 1e-5f);
     const float farClip = camera.farClipPlane;
     const float fov = camera.fieldOfView;
     if (!(farClip > nearClip) || !std::isfinite(farClip) || !(fov > 0 && fov < 180)) {
-        _texts.EndFrame();
+        Skip();
         return;
     }
     _cameraPosition = eye->position();
@@ -103,13 +110,44 @@ void SceneRenderer::Render(const Camera& camera, std::uint32_t* pixels, int widt
     _near = nearClip;
 
     std::vector<Item> items;
+    Collect(items);
+    if (!items.empty()) {
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.blended != b.blended) return !a.blended;
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.distance != b.distance)
+                return a.blended ? a.distance > b.distance : a.distance < b.distance;
+            return a.order < b.order;
+        });
+        _raster.Begin(pixels, width, height, strideBytes, nearClip, farClip);
+        for (const Item& item : items) {
+            switch (item.kind) {
+                case Item::Kind::Mesh:
+                    DrawMesh(*item.mesh, item.subMesh, item.localToWorld, item.look);
+                    break;
+                case Item::Kind::Line:
+                    DrawLine(*item.line, item.look);
+                    break;
+                case Item::Kind::Text:
+                    DrawText(*item.text);
+                    break;
+            }
+        }
+        _stats.triangles = _raster.filledTriangles();
+    }
+    _texts.EndFrame();
+}
+
+void SceneRenderer::Collect(std::vector<Item>& items) const {
     int order = 0;
     auto distanceTo = [&](const Vector3& world) {
         const Vector3 view(_worldToView * Vector4(world, 1.0f));
-        return glm::dot(view, view);
+        const float d = glm::dot(view, view);
+        return std::isfinite(d) ? d : std::numeric_limits<float>::max();
     };
     for (Renderer* renderer : Runtime::FindObjectsByType<Renderer>()) {
-        if (!renderer->isActiveAndEnabled() || renderer->IsDestroying() || renderer->gameObject()->IsDestroying())
+        if (!renderer->isActiveAndEnabled() || renderer->IsDestroying() ||
+            renderer->gameObject()->IsDestroying())
             continue;
         if (auto* line = dynamic_cast<LineRenderer*>(renderer)) {
             if (line->positionCount() < 2) continue;
@@ -120,7 +158,7 @@ void SceneRenderer::Render(const Camera& camera, std::uint32_t* pixels, int widt
             if (!item.look.visible) continue;
             item.blended = true;
             item.queue = Material::IsMissing(line->sharedMaterial()) ? Shader::TransparentQueue
-                                                                       : line->sharedMaterial()->renderQueue();
+                                                                     : line->sharedMaterial()->renderQueue();
             Vector3 centre(0, 0, 0);
             for (const Vector3& p : line->positions()) centre += p;
             centre /= static_cast<float>(line->positionCount());
@@ -160,7 +198,9 @@ void SceneRenderer::Render(const Camera& camera, std::uint32_t* pixels, int widt
         }
     }
     for (TextMesh* text : Runtime::FindObjectsByType<TextMesh>()) {
-        if (!text->isActiveAndEnabled() || text->IsDestroying() || text->text.empty()) continue;
+        if (!text->isActiveAndEnabled() || text->IsDestroying() || text->gameObject()->IsDestroying() ||
+            text->text.empty())
+            continue;
         if (auto* renderer = text->GetComponent<MeshRenderer>(); renderer && !renderer->enabled()) continue;
         Item item;
         item.kind = Item::Kind::Text;
@@ -171,31 +211,6 @@ void SceneRenderer::Render(const Camera& camera, std::uint32_t* pixels, int widt
         item.order = order++;
         items.push_back(item);
     }
-
-    if (!items.empty()) {
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.blended != b.blended) return !a.blended;
-            if (a.queue != b.queue) return a.queue < b.queue;
-            if (a.distance != b.distance) return a.blended ? a.distance > b.distance : a.distance < b.distance;
-            return a.order < b.order;
-        });
-        _raster.Begin(pixels, width, height, strideBytes, nearClip, farClip);
-        for (const Item& item : items) {
-            switch (item.kind) {
-                case Item::Kind::Mesh:
-                    DrawMesh(*item.mesh, item.subMesh, item.localToWorld, item.look);
-                    break;
-                case Item::Kind::Line:
-                    DrawLine(*item.line, item.look);
-                    break;
-                case Item::Kind::Text:
-                    DrawText(*item.text);
-                    break;
-            }
-        }
-        _stats.triangles = _raster.filledTriangles();
-    }
-    _texts.EndFrame();
 }
 
 void SceneRenderer::DrawMesh(const Mesh& mesh, int subMesh, const Matrix4& localToWorld, const Look& look) {
@@ -242,6 +257,8 @@ void SceneRenderer::DrawMesh(const Mesh& mesh, int subMesh, const Matrix4& local
     shading.blend = look.translucent;
     shading.depthWrite = !look.translucent;
     ++_stats.meshes;
+    // A mirroring transform turns the corners' sense round.
+    const bool mirrored = glm::determinant(glm::mat3(toView)) < 0;
     for (int t = start; t + 2 < end; t += 3) {
         const int ia = mesh.triangles[static_cast<std::size_t>(t)];
         const int ib = mesh.triangles[static_cast<std::size_t>(t) + 1];
@@ -250,21 +267,22 @@ void SceneRenderer::DrawMesh(const Mesh& mesh, int subMesh, const Matrix4& local
         const Vector3& pa = _viewPositions[static_cast<std::size_t>(ia)];
         const Vector3& pb = _viewPositions[static_cast<std::size_t>(ib)];
         const Vector3& pc = _viewPositions[static_cast<std::size_t>(ic)];
+        // Only the side a triangle faces is drawn (the camera is at the origin).
+        const Vector3 face = mirrored ? glm::cross(pb - pa, pc - pa) : glm::cross(pc - pa, pb - pa);
+        if (!(glm::dot(face, -pa) > 0)) continue;
         TriangleRasterizer::Vertex va = Project(pa), vb = Project(pb), vc = Project(pc);
         if (!look.lit) {
             _raster.DrawTriangle(va, vb, vc, shading);
             continue;
         }
-        // Lit from the side the camera sees.
-        const Vector3 face = glm::cross(pc - pa, pb - pa);
-        const bool seenFromFront = glm::dot(face, -pa) > 0;
         TriangleRasterizer::Shading lit = shading;
         if (smooth) {
             Vector3 na = _viewNormals[static_cast<std::size_t>(ia)];
             Vector3 nb = _viewNormals[static_cast<std::size_t>(ib)];
             Vector3 nc = _viewNormals[static_cast<std::size_t>(ic)];
-            const bool normalsOnFront = glm::dot(na + nb + nc, face) >= 0;
-            if (normalsOnFront != seenFromFront) {
+            // Normals that point into the surface (a mesh built inside out)
+            // are turned round, so the side seen is lit as a front.
+            if (glm::dot(na + nb + nc, face) < 0) {
                 na = -na;
                 nb = -nb;
                 nc = -nc;
@@ -282,7 +300,7 @@ void SceneRenderer::DrawMesh(const Mesh& mesh, int subMesh, const Matrix4& local
                 set(vc, kc);
             }
         } else {
-            lit.color = Shaded(look.color, intensity(SafeNormalize(seenFromFront ? face : -face)));
+            lit.color = Shaded(look.color, intensity(SafeNormalize(face)));
         }
         _raster.DrawTriangle(va, vb, vc, lit);
     }

@@ -26,12 +26,14 @@ class TextMesh;
 // renderers and 3D texts of active objects.
 //
 // Perspective with the camera's vertical field of view and the frame's
-// aspect, clipped at its near and far planes, with a depth buffer. A
-// material's main colour fills its surfaces; lit shaders (all but the unlit
-// and sprite ones) shade them with a fixed light from above and in front,
-// smoothly between the vertex normals where the mesh has them. Both sides of
-// a triangle are drawn and lit. A missing (or destroyed) material draws
-// magenta; a material without a shader draws nothing.
+// aspect, clipped at its near and far planes, with a depth buffer. A mesh
+// triangle is drawn from the side it faces (Mesh: its corners run
+// counter-clockwise), so a closed shape shows its outside and nothing from
+// within. A material's main colour fills its surfaces; lit shaders (all but
+// the unlit and sprite ones) shade them with a fixed light from above and in
+// front of the camera, smoothly between the vertex normals where the mesh
+// has them. A missing (or destroyed) material draws magenta; a material
+// without a shader draws nothing.
 //
 // Opaque surfaces come first, nearest first; then, farthest first,
 // translucent ones (a material in a queue above 2500 or with a transparent
@@ -40,7 +42,7 @@ class TextMesh;
 // gradient times its material's colour; it blends once per pixel where it
 // overlaps itself. A text is a quad in the plane of its object's x and y
 // axes, its text drawn at about the pixel size it has on screen, in its
-// colour.
+// colour, seen from both sides.
 class SceneRenderer {
 public:
     struct Stats {
@@ -52,6 +54,9 @@ public:
 
     // `pixels` holds width x height ARGB32 pixels, rows `strideBytes` apart.
     void Render(const Camera& camera, std::uint32_t* pixels, int width, int height, int strideBytes);
+    // A frame without the scene (no camera): nothing is drawn, and the
+    // images of texts are let go.
+    void Skip();
 
     const Stats& lastFrame() const { return _stats; }
 
@@ -68,6 +73,8 @@ private:
     struct Item;
 
     static Look LookOf(const std::shared_ptr<Material>& material);
+    // What the scene has to draw, in scene order.
+    void Collect(std::vector<Item>& items) const;
     void DrawMesh(const Mesh& mesh, int subMesh, const Matrix4& localToWorld, const Look& look);
     void DrawLine(const LineRenderer& line, const Look& look);
     void DrawText(const TextMesh& text);

@@ -14,9 +14,12 @@ namespace {
 
 UI::TextAnchor UpperAnchor(TextAlignment alignment) {
     switch (alignment) {
-        case TextAlignment::Center: return UI::TextAnchor::UpperCenter;
-        case TextAlignment::Right: return UI::TextAnchor::UpperRight;
-        case TextAlignment::Left: break;
+        case TextAlignment::Center:
+            return UI::TextAnchor::UpperCenter;
+        case TextAlignment::Right:
+            return UI::TextAnchor::UpperRight;
+        case TextAlignment::Left:
+            break;
     }
     return UI::TextAnchor::UpperLeft;
 }
@@ -58,10 +61,12 @@ const TextMeshImageCache::Entry* TextMeshImageCache::Get(const TextMesh& text, i
         width = static_cast<int>(std::ceil(settings.extents.x)) + 2 * pad;
         height = static_cast<int>(std::ceil(layout->height())) + 2 * pad;
         if ((width <= kMaxSide && height <= kMaxSide) || size == 1) break;
-        const double fit = std::min(static_cast<double>(kMaxSide) / width, static_cast<double>(kMaxSide) / height);
+        const double fit =
+            std::min(static_cast<double>(kMaxSide) / width, static_cast<double>(kMaxSide) / height);
         size = std::max(1, std::min(size - 1, static_cast<int>(std::floor(size * fit))));
     }
-    if (layout->lines().empty() || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    if (layout->lines().empty() || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return nullptr;
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -75,19 +80,41 @@ const TextMeshImageCache::Entry* TextMeshImageCache::Get(const TextMesh& text, i
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 
-    entry.texels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // Only the inked part is kept, with a transparent border of a pixel so
+    // that sampling fades out at its edges.
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
+    auto texel = [&](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride)[x];
+    };
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
     for (int y = 0; y < height; ++y)
-        std::memcpy(entry.texels.data() + static_cast<std::size_t>(y) * width,
-                    data + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(width) * 4);
+        for (int x = 0; x < width; ++x)
+            if (texel(x, y) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    x0 -= 1;
+    y0 -= 1;
+    const int croppedWidth = x1 - x0 + 2, croppedHeight = y1 - y0 + 2;
+    entry.texels.assign(static_cast<std::size_t>(croppedWidth) * static_cast<std::size_t>(croppedHeight), 0);
+    for (int y = std::max(0, y0); y < std::min(height, y0 + croppedHeight); ++y)
+        for (int x = std::max(0, x0); x < std::min(width, x0 + croppedWidth); ++x)
+            entry.texels[static_cast<std::size_t>(y - y0) * croppedWidth + static_cast<std::size_t>(x - x0)] =
+                texel(x, y);
     cairo_surface_destroy(surface);
 
-    entry.width = width;
-    entry.height = height;
+    entry.width = croppedWidth;
+    entry.height = croppedHeight;
     entry.fontSize = size;
-    entry.boxX = static_cast<float>(pad);
-    entry.boxY = static_cast<float>(pad);
+    entry.boxX = static_cast<float>(pad - x0);
+    entry.boxY = static_cast<float>(pad - y0);
     entry.boxWidth = settings.extents.x;
     entry.boxHeight = layout->height();
     return &entry;

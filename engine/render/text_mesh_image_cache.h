@@ -15,7 +15,8 @@ class TextMesh;
 // textured quads: laid out by the UI toolkit (so fonts, shaping and glyph
 // fallback are those of the canvases) at a pixel size near the size the text
 // has on screen, in white on transparent (the colour is applied when drawn).
-// Images are kept while they are asked for every frame.
+// Images are kept while they are asked for every frame. A text without ink
+// (blank) has no image.
 class TextMeshImageCache {
 public:
     // The largest em size in pixels an image is drawn at, and the largest side.
@@ -27,8 +28,9 @@ public:
         int width = 0;
         int height = 0;
         int fontSize = 0;  // em size in pixels the image was drawn at
-        // The text's box (the layout's width and height) within the image,
-        // in pixels from the image's top-left corner.
+        // The text's box (the layout's width and height) in pixels from the
+        // image's top-left corner. The image holds only the inked part (and a
+        // transparent border of a pixel), so the box may reach beyond it.
         float boxX = 0, boxY = 0, boxWidth = 0, boxHeight = 0;
         bool used = false;
     };

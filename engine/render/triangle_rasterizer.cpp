@@ -9,6 +9,8 @@ namespace {
 // How far outside the screen (in screen widths and heights from the centre)
 // a triangle may reach before it is clipped.
 constexpr float kGuardBand = 3.0f;
+// How far (in pixels) a row's span reaches past where its edges cross the row.
+constexpr double kSpanSlack = 1e-4;
 
 int ToByte(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -45,7 +47,8 @@ bool AllOutside(const TriangleRasterizer::Vertex& a, const TriangleRasterizer::V
     return plane(a.clip) < 0 && plane(b.clip) < 0 && plane(c.clip) < 0;
 }
 
-TriangleRasterizer::Vertex Lerp(const TriangleRasterizer::Vertex& p, const TriangleRasterizer::Vertex& q, float t) {
+TriangleRasterizer::Vertex Lerp(const TriangleRasterizer::Vertex& p, const TriangleRasterizer::Vertex& q,
+                                float t) {
     TriangleRasterizer::Vertex v;
     v.clip = p.clip + (q.clip - p.clip) * t;
     for (int i = 0; i < TriangleRasterizer::kVaryings; ++i)
@@ -62,6 +65,7 @@ TriangleRasterizer::Vertex Lerp(const TriangleRasterizer::Vertex& p, const Trian
 struct Edge {
     double px = 0, py = 0;  // the end the edge is evaluated from
     double a = 0, b = 0;    // E(x, y) = a (x - px) + b (y - py)
+    double inverseA = 0;
     bool includesZero = false;
 
     Edge(float x0, float y0, float x1, float y1) {
@@ -73,6 +77,7 @@ struct Edge {
         py = sy;
         a = -(ey - sy) * sign;
         b = (ex - sx) * sign;
+        inverseA = a != 0 ? 1.0 / a : 0.0;
         // The top-left rule: pixel centres exactly on a top or left edge belong to the triangle.
         const double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0;
         includesZero = (dy == 0 && dx > 0) || dy < 0;
@@ -109,7 +114,8 @@ void TriangleRasterizer::NewShape() {
     }
 }
 
-void TriangleRasterizer::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Shading& shading) {
+void TriangleRasterizer::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
+                                      const Shading& shading) {
     if (!_pixels || _width == 0 || _height == 0) return;
     for (const Vertex* v : {&a, &b, &c})
         if (!std::isfinite(v->clip.x) || !std::isfinite(v->clip.y) || !std::isfinite(v->clip.w)) return;
@@ -161,27 +167,31 @@ void TriangleRasterizer::DrawTriangle(const Vertex& a, const Vertex& b, const Ve
         for (int k = 0; k < kVaryings; ++k)
             s.varyings[static_cast<std::size_t>(k)] = v.varyings[static_cast<std::size_t>(k)] * s.invW;
     }
-    for (std::size_t i = 1; i + 1 < count; ++i) FillScreenTriangle(screen[0], screen[i], screen[i + 1], shading);
+    for (std::size_t i = 1; i + 1 < count; ++i)
+        FillScreenTriangle(screen[0], screen[i], screen[i + 1], shading);
 }
 
-void TriangleRasterizer::FillScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
-                                            const Shading& shading) {
+void TriangleRasterizer::FillScreenTriangle(const ScreenVertex& a, const ScreenVertex& b,
+                                            const ScreenVertex& c, const Shading& shading) {
     const float alphaScale = shading.blend ? 1.0f : 0.0f;
     switch (shading.fill) {
         case Fill::Flat: {
             const UI::Color& k = shading.color;
             if (!shading.blend) {
                 const std::uint32_t packed = Pack(ToByte(k.r), ToByte(k.g), ToByte(k.b), 255);
-                Scan(a, b, c, shading, [packed](std::uint32_t& dst, float, float, float, float) { dst = packed; });
+                Scan(a, b, c, shading,
+                     [packed](std::uint32_t& dst, float, float, float, float) { dst = packed; });
             } else {
                 const Premultiplied p = FromStraight(k.r, k.g, k.b, k.a);
                 if (p.a == 0) return;
-                Scan(a, b, c, shading, [p](std::uint32_t& dst, float, float, float, float) { BlendOver(dst, p); });
+                Scan(a, b, c, shading,
+                     [p](std::uint32_t& dst, float, float, float, float) { BlendOver(dst, p); });
             }
             return;
         }
         case Fill::Smooth: {
-            Scan(a, b, c, shading, [&](std::uint32_t& dst, float wa, float wb, float wc, float w) {
+            Scan(a, b, c, shading, [&](std::uint32_t& dst, float wa, float wb, float wc, float invW) {
+                const float w = 1.0f / invW;
                 float v[4];
                 for (std::size_t i = 0; i < 4; ++i)
                     v[i] = (wa * a.varyings[i] + wb * b.varyings[i] + wc * c.varyings[i]) * w;
@@ -199,34 +209,42 @@ void TriangleRasterizer::FillScreenTriangle(const ScreenVertex& a, const ScreenV
             const UI::Color& k = shading.color;
             const float tintA = std::clamp(k.a, 0.0f, 1.0f);
             const float tint[4] = {k.r * tintA, k.g * tintA, k.b * tintA, tintA};
-            Scan(a, b, c, shading, [&, texture](std::uint32_t& dst, float wa, float wb, float wc, float w) {
-                const float u = (wa * a.varyings[0] + wb * b.varyings[0] + wc * c.varyings[0]) * w;
-                const float v = (wa * a.varyings[1] + wb * b.varyings[1] + wc * c.varyings[1]) * w;
-                const float tx = u * static_cast<float>(texture->width) - 0.5f;
-                const float ty = v * static_cast<float>(texture->height) - 0.5f;
-                const float fx0 = std::floor(tx), fy0 = std::floor(ty);
-                const float fx = tx - fx0, fy = ty - fy0;
-                const int maxX = texture->width - 1, maxY = texture->height - 1;
-                const int x0 = std::clamp(static_cast<int>(fx0), 0, maxX), x1 = std::clamp(static_cast<int>(fx0) + 1, 0, maxX);
-                const int y0 = std::clamp(static_cast<int>(fy0), 0, maxY), y1 = std::clamp(static_cast<int>(fy0) + 1, 0, maxY);
-                const std::uint32_t* row0 = texture->texels + static_cast<std::size_t>(y0) * texture->width;
-                const std::uint32_t* row1 = texture->texels + static_cast<std::size_t>(y1) * texture->width;
-                const std::uint32_t t00 = row0[x0], t10 = row0[x1], t01 = row1[x0], t11 = row1[x1];
-                if ((t00 | t10 | t01 | t11) == 0) return;
-                float out[4];
-                const int shifts[4] = {16, 8, 0, 24};
-                for (int i = 0; i < 4; ++i) {
-                    auto ch = [&](std::uint32_t t) { return static_cast<float>((t >> shifts[i]) & 0xffu); };
-                    const float top = ch(t00) + (ch(t10) - ch(t00)) * fx;
-                    const float bottom = ch(t01) + (ch(t11) - ch(t01)) * fx;
-                    out[i] = (top + (bottom - top) * fy) / 255.0f * tint[i];
-                }
-                Premultiplied p{ToByte(out[0]), ToByte(out[1]), ToByte(out[2]), ToByte(out[3])};
-                p.r = std::min(p.r, p.a);
-                p.g = std::min(p.g, p.a);
-                p.b = std::min(p.b, p.a);
-                BlendOver(dst, p);
-            });
+            Scan(a, b, c, shading,
+                 [&, texture](std::uint32_t& dst, float wa, float wb, float wc, float invW) {
+                     const float w = 1.0f / invW;
+                     const float u = (wa * a.varyings[0] + wb * b.varyings[0] + wc * c.varyings[0]) * w;
+                     const float v = (wa * a.varyings[1] + wb * b.varyings[1] + wc * c.varyings[1]) * w;
+                     const float tx = u * static_cast<float>(texture->width) - 0.5f;
+                     const float ty = v * static_cast<float>(texture->height) - 0.5f;
+                     const float fx0 = std::floor(tx), fy0 = std::floor(ty);
+                     const float fx = tx - fx0, fy = ty - fy0;
+                     const int maxX = texture->width - 1, maxY = texture->height - 1;
+                     const int x0 = std::clamp(static_cast<int>(fx0), 0, maxX),
+                               x1 = std::clamp(static_cast<int>(fx0) + 1, 0, maxX);
+                     const int y0 = std::clamp(static_cast<int>(fy0), 0, maxY),
+                               y1 = std::clamp(static_cast<int>(fy0) + 1, 0, maxY);
+                     const std::uint32_t* row0 =
+                         texture->texels + static_cast<std::size_t>(y0) * texture->width;
+                     const std::uint32_t* row1 =
+                         texture->texels + static_cast<std::size_t>(y1) * texture->width;
+                     const std::uint32_t t00 = row0[x0], t10 = row0[x1], t01 = row1[x0], t11 = row1[x1];
+                     if ((t00 | t10 | t01 | t11) == 0) return;
+                     float out[4];
+                     const int shifts[4] = {16, 8, 0, 24};
+                     for (int i = 0; i < 4; ++i) {
+                         auto ch = [&](std::uint32_t t) {
+                             return static_cast<float>((t >> shifts[i]) & 0xffu);
+                         };
+                         const float top = ch(t00) + (ch(t10) - ch(t00)) * fx;
+                         const float bottom = ch(t01) + (ch(t11) - ch(t01)) * fx;
+                         out[i] = (top + (bottom - top) * fy) / 255.0f * tint[i];
+                     }
+                     Premultiplied p{ToByte(out[0]), ToByte(out[1]), ToByte(out[2]), ToByte(out[3])};
+                     p.r = std::min(p.r, p.a);
+                     p.g = std::min(p.g, p.a);
+                     p.b = std::min(p.b, p.a);
+                     BlendOver(dst, p);
+                 });
             return;
         }
     }
@@ -256,13 +274,23 @@ void TriangleRasterizer::Scan(const ScreenVertex& a, const ScreenVertex& b0, con
     if (x0 > x1 || y0 > y1) return;
     ++_filled;
 
+    // Weights of the corners, and 1 / w, as planes over the screen: each is
+    // a (x - x0) + b (y - y0) + c.
+    const double area = std::abs(area0);
+    const double inv = 1.0 / area;
     const Edge* edges[3] = {&ebc, &eca, &eab};
+    const double depthA = (ebc.a * a.invW + eca.a * b.invW + eab.a * c.invW) * inv;
+    const double depthB = (ebc.b * a.invW + eca.b * b.invW + eab.b * c.invW) * inv;
+    const double depthC = -(ebc.a * ebc.px + ebc.b * ebc.py) * a.invW * inv -
+                          (eca.a * eca.px + eca.b * eca.py) * b.invW * inv -
+                          (eab.a * eab.px + eab.b * eab.py) * c.invW * inv;
     for (int y = y0; y <= y1; ++y) {
         const double py = y + 0.5;
         const double rows[3] = {ebc.Row(py), eca.Row(py), eab.Row(py)};
-        // The span of the row inside all three edges, a pixel wider each way;
-        // every pixel in it is still tested exactly.
-        double lo = x0, hi = x1;
+        // The span of the row inside all three edges, with some slack for
+        // rounding; every pixel in it is still tested exactly.
+        // Pixels well inside every edge, between sureLo and sureHi, need no test.
+        double lo = x0, hi = x1, sureLo = x0, sureHi = x1;
         bool empty = false;
         for (int i = 0; i < 3; ++i) {
             const Edge& e = *edges[i];
@@ -270,35 +298,45 @@ void TriangleRasterizer::Scan(const ScreenVertex& a, const ScreenVertex& b0, con
                 if (!e.Inside(rows[i])) empty = true;
                 continue;
             }
-            const double bound = e.px - rows[i] / e.a - 0.5;  // where E crosses 0, as a pixel index
-            if (e.a > 0)
-                lo = std::max(lo, std::floor(bound) - 1);
-            else
-                hi = std::min(hi, std::ceil(bound) + 1);
+            // Where E crosses 0, as a pixel index.
+            const double bound = e.px - rows[i] * e.inverseA - 0.5;
+            if (e.a > 0) {
+                lo = std::max(lo, std::ceil(bound - kSpanSlack));
+                sureLo = std::max(sureLo, std::ceil(bound + kSpanSlack));
+            } else {
+                hi = std::min(hi, std::floor(bound + kSpanSlack));
+                sureHi = std::min(sureHi, std::floor(bound - kSpanSlack));
+            }
         }
         if (empty || lo > hi) continue;
         const int start = static_cast<int>(lo), end = static_cast<int>(hi);
+        const int sureStart = static_cast<int>(std::min(sureLo, hi + 1));
+        const int sureEnd = static_cast<int>(std::max(sureHi, lo - 1));
         std::uint32_t* row = _pixels + static_cast<std::size_t>(y) * _stride;
         float* depthRow = _depth.data() + static_cast<std::size_t>(y) * _width;
         std::uint32_t* shapeRow = _shapes.data() + static_cast<std::size_t>(y) * _width;
+        const double depthRowBase = depthB * py + depthC;
         for (int x = start; x <= end; ++x) {
             const double px = x + 0.5;
             const double ea = ebc.At(px, rows[0]);
             const double eb = eca.At(px, rows[1]);
             const double ec = eab.At(px, rows[2]);
-            if (!ebc.Inside(ea) || !eca.Inside(eb) || !eab.Inside(ec)) continue;
-            const double sum = ea + eb + ec;
-            if (!(sum > 0)) continue;
-            const float wa = static_cast<float>(ea / sum), wb = static_cast<float>(eb / sum),
-                        wc = static_cast<float>(ec / sum);
-            const float invW = wa * a.invW + wb * b.invW + wc * c.invW;
+            if ((x < sureStart || x > sureEnd) && (!ebc.Inside(ea) || !eca.Inside(eb) || !eab.Inside(ec)))
+                continue;
+            const float invW = static_cast<float>(depthA * px + depthRowBase);
             if (!(invW > depthRow[x])) continue;
             if (shading.oncePerShape) {
                 if (shapeRow[x] == _shape) continue;
                 shapeRow[x] = _shape;
             }
             if (shading.depthWrite) depthRow[x] = invW;
-            shade(row[x], wa, wb, wc, 1.0f / invW);
+            const float wa = static_cast<float>(ea * inv), wb = static_cast<float>(eb * inv),
+                        wc = static_cast<float>(ec * inv);
+            // The weights in the order the corners were given.
+            if (flip)
+                shade(row[x], wa, wc, wb, invW);
+            else
+                shade(row[x], wa, wb, wc, invW);
         }
     }
 }

@@ -49,8 +49,8 @@ public:
         Fill fill = Fill::Flat;
         UI::Color color = UI::Color::White();  // straight alpha
         const Texture* texture = nullptr;
-        bool blend = false;       // over what is there, by alpha; otherwise opaque
-        bool depthWrite = true;   // the depth test applies either way
+        bool blend = false;      // over what is there, by alpha; otherwise opaque
+        bool depthWrite = true;  // the depth test applies either way
         // Each pixel at most once between NewShape() calls: the parts of one
         // translucent shape that overlap blend once.
         bool oncePerShape = false;
