@@ -15,13 +15,18 @@ const char* Usage =
     "  routes [--lang ru|tt]   list the public routes of the packaged catalogue\n"
     "  session --route ID ...  run a guided walk of the session alone on the simulated phone\n"
     "  route --route ID --point POINT_ID --from LAT,LON [--osrm-url URL] [--ca-file FILE]\n"
-    "                          ask the route provider for a walking route, as the session does\n";
+    "                          ask the route provider for a walking route, as the session does\n"
+    "  screen SCREEN_ID ...    render one screen of the app to a PNG (and its texts to JSON)\n"
+    "  walk --route ID ...     the whole app on the simulated phone, used as a visitor would:\n"
+    "                          a PNG of every screen seen, the log and a summary\n";
 }
 
 int RunCommand(const std::vector<std::string>& args) {
     static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands = {
         {"routes", RunRoutesCommand},
         {"session", RunSessionCommand},
+        {"screen", RunScreenCommand},
+        {"walk", RunWalkCommand},
         {"route", RunRouteCommand},
     };
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {

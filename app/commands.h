@@ -9,6 +9,8 @@ int RunCommand(const std::vector<std::string>& args);
 
 int RunRoutesCommand(const std::vector<std::string>& args);
 int RunSessionCommand(const std::vector<std::string>& args);
+int RunScreenCommand(const std::vector<std::string>& args);
+int RunWalkCommand(const std::vector<std::string>& args);
 }  // namespace Pexor::App
 
 namespace Pexor::App {

@@ -52,7 +52,7 @@ ScratchDataDir::~ScratchDataDir() {
 int RunSessionCommand(const std::vector<std::string>& argv) {
     const char* usage =
         "usage: pexor session --route ID [--lang ru|tt] [--speed M_PER_S] [--tracking on|off|outage:START_S:LENGTH_S]\n"
-        "                     [--gpx FILE] [--start-offset METERS] [--pause SECONDS] [--data-dir DIR]\n";
+        "                     [--gpx FILE] [--start-offset METERS] [--pause SECONDS] [--data-dir DIR] [--osrm-url URL]\n";
     Args args(argv, WalkValueOptions());
     std::string error = args.Error();
     std::optional<WalkOptions> options;
@@ -91,6 +91,7 @@ int RunSessionCommand(const std::vector<std::string>& argv) {
     cameraObject->AddComponent<Engine::Camera>()->tag = Engine::Camera::MainCameraTag;
 
     auto* sessionObject = Engine::GameObject::Create("NavigationSession");
+    UseOsrmService(*sessionObject, options->osrmUrl);
     auto* controller = sessionObject->AddComponent<NavigationSessionController>();
     Engine::Ref<NavigationSessionController> controllerRef(controller);
 

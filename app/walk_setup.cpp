@@ -8,11 +8,12 @@
 #include "engine/sim/gpx_reader.h"
 #include "engine/sim/simulated_phone.h"
 #include "src/catalog/navigation_route_projector.h"
+#include "src/routing/google_routes_direct_provider.h"
 
 namespace Pexor::App {
 
 std::set<std::string> WalkValueOptions() {
-    return {"route", "lang", "speed", "tracking", "gpx", "start-offset", "data-dir", "pause"};
+    return {"route", "lang", "speed", "tracking", "gpx", "start-offset", "data-dir", "pause", "osrm-url"};
 }
 
 std::optional<WalkOptions> ReadWalkOptions(const Args& args, std::string& error) {
@@ -71,6 +72,7 @@ std::optional<WalkOptions> ReadWalkOptions(const Args& args, std::string& error)
     }
     if (auto g = args.Get("gpx")) o.gpxFile = *g;
     if (auto d = args.Get("data-dir")) o.dataDir = *d;
+    if (auto u = args.Get("osrm-url")) o.osrmUrl = *u;
     return o;
 }
 
@@ -132,6 +134,14 @@ void PreparePhone(const WalkOptions& options, Engine::Sim::Track track, bool tra
         phone.SetScript(script);
     }
     phone.SetTrack(std::move(track));
+}
+
+void UseOsrmService(Engine::GameObject& sessionOwner, const std::optional<std::string>& osrmUrl) {
+    if (!osrmUrl) return;
+    // The session controller takes the provider it finds on its object.
+    auto* provider = sessionOwner.GetOrAddComponent<Features::Routes::GoogleRoutesDirectProvider>();
+    provider->openStreetMapRouteUrl = *osrmUrl;
+    provider->openStreetMapSecondaryRouteUrl.clear();
 }
 
 std::string Seconds1(double seconds) { return Engine::Invariant::FormatNumber(seconds, "F1"); }

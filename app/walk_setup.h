@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/args.h"
+#include "engine/core/game_object.h"
 #include "engine/sim/route_walk.h"
 #include "engine/sim/sim_script.h"
 #include "src/catalog/route_definition.h"
@@ -24,6 +25,9 @@ struct WalkOptions {
     std::optional<std::filesystem::path> gpxFile;
     double startOffsetMeters = 0.0;  // start this far south of the first point
     std::optional<std::filesystem::path> dataDir;
+    // The OSRM foot-routing service to ask instead of the public ones (tests
+    // point it at loopback so a run never reaches the internet).
+    std::optional<std::string> osrmUrl;
 };
 
 // The option names both commands accept.
@@ -40,6 +44,10 @@ bool BuildWalkTrack(const WalkOptions& options, const Data::RouteDefinition& rou
 
 // Puts the phone at the track's start with its tracking script.
 void PreparePhone(const WalkOptions& options, Engine::Sim::Track track, bool trackingNeedsArSession);
+
+// Adds the route provider on the object that will hold the session
+// controller, asking only the given OSRM service; nothing without a URL.
+void UseOsrmService(Engine::GameObject& sessionOwner, const std::optional<std::string>& osrmUrl);
 
 // "12.3" seconds, one decimal, invariant.
 std::string Seconds1(double seconds);

@@ -16,6 +16,8 @@ struct Run {
 
 Run Session(std::vector<std::string> args) {
     args.insert(args.begin(), "session");
+    // Never the public routing services: a refused loopback port fails at once.
+    args.insert(args.end(), {"--osrm-url", "https://127.0.0.1:9/never"});
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     Run r;

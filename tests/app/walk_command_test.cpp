@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "engine/io/app_info.h"
+#include "engine/io/app_paths.h"
+#include "engine/render/image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// OSRM is asked for the first point; this address refuses at once, so the
+// walk never leaves the machine and goes on with the straight line.
+constexpr const char* NoOsrm = "https://127.0.0.1:9/never";
+
+struct Run {
+    int rc = 0;
+    std::string out;
+    std::string err;
+};
+
+Run Walk(std::vector<std::string> args) {
+    args.insert(args.begin(), "walk");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    Run r;
+    r.rc = Pexor::App::RunCommand(args);
+    r.out = ::testing::internal::GetCapturedStdout();
+    r.err = ::testing::internal::GetCapturedStderr();
+    return r;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class WalkCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("pexor-walk-test-" + std::to_string(rd()));
+        // Nothing of the developer's own set-up: no Google Routes key and no
+        // local routing configuration, so no request leaves the machine.
+        for (const char* name : {"PEXOR_ROUTES_API_KEY_ANDROID", "PEXOR_ROUTES_ANDROID_PACKAGE",
+                                 "PEXOR_ROUTES_ANDROID_CERT_SHA1", "PEXOR_EXTRA_CA_FILE"})
+            Engine::AppInfo::SetEnvironmentOverride(name, std::nullopt);
+        setenv("PEXOR_STREAMING_ASSETS_DIR", (dir / "no-streaming-assets").c_str(), 1);
+        Engine::AppPaths::SetStreamingAssetsRoot(dir / "no-streaming-assets");
+    }
+    void TearDown() override {
+        unsetenv("PEXOR_STREAMING_ASSETS_DIR");
+        Engine::AppPaths::SetStreamingAssetsRoot({});
+        fs::remove_all(dir);
+    }
+
+    // The screenshots in the folder, by name (so in the order they were taken).
+    std::vector<std::string> Screenshots() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The screenshots without their numbers.
+    std::vector<std::string> Moments() const {
+        std::vector<std::string> moments;
+        for (const auto& name : Screenshots()) moments.push_back(name.substr(4, name.size() - 8));
+        return moments;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(WalkCommand, AVisitorCompletesTheKremlinRouteThroughTheScreens) {
+    auto r = Walk({"--route", "kazan-20-kremlin", "--speed", "3", "--pause", "2", "--osrm-url", NoOsrm,
+                   "--out", dir.string()});
+    ASSERT_EQ(r.rc, 0) << r.out << r.err;
+
+    const std::string summary = ReadFile(dir / "summary.txt");
+    EXPECT_EQ(r.out, summary);
+    EXPECT_NE(summary.find("result: completed\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("points visited: 4 of 4\n"), std::string::npos) << summary;
+    EXPECT_NE(
+        summary.find("screens shown: Home, Routes, RouteDetails, ArDisclosure, ArSession, PointReached, "
+                     "Achievements, Settings\n"),
+        std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("fallbacks: none\n"), std::string::npos) << summary;
+    EXPECT_TRUE(std::regex_search(summary, std::regex(R"(simulated time: [0-9]+\.[0-9] s\n)"))) << summary;
+    EXPECT_TRUE(std::regex_search(summary, std::regex(R"(frames: [1-9][0-9]*\n)"))) << summary;
+
+    // Numbered from 001 without gaps, as many as the summary counts.
+    const auto names = Screenshots();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string number = std::to_string(i + 1);
+        number = std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number + "-";
+        EXPECT_EQ(names[i].rfind(number, 0), 0u) << names[i];
+    }
+    EXPECT_NE(summary.find("screenshots: " + std::to_string(names.size()) + "\n"), std::string::npos)
+        << summary;
+
+    // The visitor's road: the screens before the walk, every point's page in
+    // the route's order, and the last two screens.
+    const auto moments = Moments();
+    ASSERT_GE(moments.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(moments.begin(), moments.begin() + 5),
+              (std::vector<std::string>{"Home", "Routes", "RouteDetails", "ArDisclosure",
+                                        "ArSession-start-check"}));
+    std::vector<std::string> reached;
+    for (const auto& m : moments)
+        if (m.rfind("PointReached-", 0) == 0) reached.push_back(m.substr(13));
+    EXPECT_EQ(reached, (std::vector<std::string>{"spasskaya_tower", "blagoveshensky_cathedral",
+                                                 "syuyumbike_tower", "kul_sharif"}));
+    EXPECT_EQ(std::vector<std::string>(moments.end() - 3, moments.end()),
+              (std::vector<std::string>{"ArSession-completed", "Achievements", "Settings"}));
+    // The AR screen during the walk: a frame per point, not one per frame.
+    const auto arFrames = std::count_if(moments.begin(), moments.end(),
+                                        [](const std::string& m) { return m.rfind("ArSession-", 0) == 0; });
+    EXPECT_GE(arFrames, 4);
+    EXPECT_LT(arFrames, 40);
+
+    auto image = Engine::Render::Image::ReadPng(dir / names.front());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 780);
+    EXPECT_EQ(image->height(), 1688);
+
+    const std::string log = ReadFile(dir / "log.txt");
+    EXPECT_NE(log.find("[Pexor] Navigation status: Completed"), std::string::npos) << log.substr(0, 2000);
+    EXPECT_NE(log.find("GET https://127.0.0.1:9/never"), std::string::npos) << "the OSRM service asked";
+    EXPECT_NE(r.err.find("pexor walk: "), std::string::npos) << "a progress line";
+}
+
+TEST_F(WalkCommand, ARouteTheListDoesNotOfferIsSelectedAnotherWayAndNoted) {
+    auto r = Walk({"--route", "kazan-ar-test", "--speed", "3", "--pause", "2", "--osrm-url", NoOsrm, "--out",
+                   dir.string()});
+    ASSERT_EQ(r.rc, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("points visited: 2 of 2\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("fallbacks: 1\n  - the Routes screen shows no card for kazan-ar-test: "),
+              std::string::npos)
+        << r.out;
+    const auto moments = Moments();
+    ASSERT_GE(moments.size(), 3u);
+    EXPECT_EQ(moments[2], "RouteDetails");
+}
+
+TEST_F(WalkCommand, AStartTooFarAwayEndsTheWalkUnfinished) {
+    auto r = Walk({"--route", "kazan-20-kremlin", "--start-offset", "150000", "--osrm-url", NoOsrm, "--out",
+                   dir.string()});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.out.find("points visited: 0 of 4\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("result: not completed: the session ended with an error: "), std::string::npos)
+        << r.out;
+    const auto moments = Moments();
+    EXPECT_NE(std::find(moments.begin(), moments.end(), "ArSession-error"), moments.end());
+    ASSERT_GE(moments.size(), 2u);
+    EXPECT_EQ(moments.back(), "Settings");
+}
+
+TEST_F(WalkCommand, ScreenshotsOfAnEarlierWalkInTheFolderAreReplaced) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "099-Old.png") << "old";
+    std::ofstream(dir / "notes.png") << "kept";
+    auto r = Walk({"--route", "kazan-20-kremlin", "--start-offset", "150000", "--osrm-url", NoOsrm, "--out",
+                   dir.string()});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_FALSE(fs::exists(dir / "099-Old.png"));
+    EXPECT_TRUE(fs::exists(dir / "notes.png"));
+}
+
+TEST_F(WalkCommand, BadOptionsAreRefusedWithStatusTwo) {
+    const std::string out = dir.string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--route", "kazan-20-kremlin"}, "--out"},
+        {{"--route", "kazan-20-kremlin", "--out", out, "--speed", "fast"}, "--speed"},
+        {{"--route", "kazan-20-kremlin", "--out", out, "--lang", "de"}, "--lang"},
+        {{"--route", "kazan-20-kremlin", "--out", out, "--tracking", "outage:5"}, "--tracking"},
+        {{"--route", "kazan-20-kremlin", "--out", out, "--gpx", "/nonexistent/walk.gpx"}, ""},
+        {{"--route", "kazan-20-kremlin", "--out", out, "extra"}, "unexpected argument"},
+        {{"--route", "kazan-20-kremlin", "--out", out, "--fast"}, "unknown option"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        auto r = Walk(c.args);
+        EXPECT_EQ(r.rc, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir)) << "nothing written for a refused walk";
+}
+
+}  // namespace
