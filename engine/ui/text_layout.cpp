@@ -206,8 +206,11 @@ PangoLayout* NewPangoLayout(const Prepared& p, const TextGenerationSettings& s, 
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
     pango_layout_set_text(layout, p.text.data(), static_cast<int>(p.text.size()));
-    if (!p.spans.empty()) {
+    {
         PangoAttrList* attrs = pango_attr_list_new();
+        // A word broken at the end of a line is broken as it is, with no
+        // hyphen added: texts are laid out alike in every language.
+        pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
         for (const auto& span : p.spans) {
             PangoAttribute* a = nullptr;
             PangoAttribute* alpha = nullptr;
