@@ -24,7 +24,8 @@ void BM_SessionWalkLongestRoute(benchmark::State& state) {
     for (auto _ : state) {
         std::fflush(stdout);
         dup2(sink, STDOUT_FILENO);
-        int rc = Pexor::App::RunCommand({"session", "--route", "kazan-60-kremlin-baumana-tatar"});
+        int rc = Pexor::App::RunCommand(
+            {"session", "--route", "kazan-60-kremlin-baumana-tatar", "--osrm-url", "https://127.0.0.1:9/never"});
         std::fflush(stdout);
         dup2(saved, STDOUT_FILENO);
         if (rc != 0) state.SkipWithError("the walk did not complete");
