@@ -287,35 +287,35 @@ class Builder:
             raise CatalogError("%s: anchorAt names no place with a walk anchor" % point_id)
         return tuple(place["walk_anchor"])
 
-    def build_ar(self, point_id, spec, language):
-        unknown = set(spec) - set(AR_KEYS) - {"anchorAt"}
+    def build_ar(self, point_id, settings, language):
+        unknown = set(settings) - set(AR_KEYS) - {"anchorAt"}
         if unknown:
             raise CatalogError("%s: unknown AR settings %s" % (point_id, sorted(unknown)))
         ar = {}
         for key in AR_KEYS:
-            if key == "anchorGeo" and "anchorAt" in spec:
-                ar["anchorGeo"] = geo(self.anchor_position(point_id, spec["anchorAt"]))
-            elif key == "models" and key in spec:
-                ar["models"] = [self.build_model(point_id, model, language) for model in spec["models"]]
-            elif key in spec:
-                ar[key] = spec[key]
+            if key == "anchorGeo" and "anchorAt" in settings:
+                ar["anchorGeo"] = geo(self.anchor_position(point_id, settings["anchorAt"]))
+            elif key == "models" and key in settings:
+                ar["models"] = [self.build_model(point_id, model, language) for model in settings["models"]]
+            elif key in settings:
+                ar[key] = settings[key]
         if "placeholderShape" in ar and ar["placeholderShape"] not in SHAPES:
             raise CatalogError("%s: unknown placeholder shape '%s'" % (point_id, ar["placeholderShape"]))
         if ar.get("useCustomAnchorGeo") and "anchorGeo" not in ar:
             raise CatalogError("%s: custom anchor without a position" % point_id)
         return ar
 
-    def build_model(self, point_id, spec, language):
-        unknown = set(spec) - set(MODEL_KEYS)
+    def build_model(self, point_id, settings, language):
+        unknown = set(settings) - set(MODEL_KEYS)
         if unknown:
             raise CatalogError("%s: unknown model settings %s" % (point_id, sorted(unknown)))
         model = {}
         for key in MODEL_KEYS:
             if key == "displayName":
-                check_texts(spec[key], "%s model %s" % (point_id, spec.get("id")))
-                model[key] = localized(spec[key], language, "%s model displayName" % point_id)
-            elif key in spec:
-                model[key] = spec[key]
+                check_texts(settings[key], "%s model %s" % (point_id, settings.get("id")))
+                model[key] = localized(settings[key], language, "%s model displayName" % point_id)
+            elif key in settings:
+                model[key] = settings[key]
         if model.get("placeholderShape", "Cube") not in SHAPES:
             raise CatalogError("%s: unknown placeholder shape '%s'" % (point_id, model["placeholderShape"]))
         if not model.get("id"):
@@ -323,27 +323,27 @@ class Builder:
         return model
 
     def build_point(self, point_id, order, language):
-        spec = self.source["points"].get(point_id)
-        if spec is None:
+        settings = self.source["points"].get(point_id)
+        if settings is None:
             raise CatalogError("no source entry for point '%s'" % point_id)
-        position, arrival = self.locate(point_id, spec["at"])
+        position, arrival = self.locate(point_id, settings["at"])
         point = {"id": point_id, "order": order}
         for key in POINT_TEXT_KEYS:
-            if key in spec:
-                check_texts(spec[key], "%s %s" % (point_id, key))
-                point[key] = localized(spec[key], language, "%s %s" % (point_id, key))
+            if key in settings:
+                check_texts(settings[key], "%s %s" % (point_id, key))
+                point[key] = localized(settings[key], language, "%s %s" % (point_id, key))
         point["geo"] = geo(position)
         corners = None
-        if "footprint" in spec:
-            corners = self.footprints.get(spec["footprint"])
+        if "footprint" in settings:
+            corners = self.footprints.get(settings["footprint"])
             if corners is None:
-                raise CatalogError("%s: no footprint '%s' in the geodata" % (point_id, spec["footprint"]))
+                raise CatalogError("%s: no footprint '%s' in the geodata" % (point_id, settings["footprint"]))
             point["footprint"] = [geo(c) for c in corners]
-        activation = spec.get("activation", {})
+        activation = settings.get("activation", {})
         if set(activation) - set(ACTIVATION_KEYS):
             raise CatalogError("%s: unknown activation settings" % point_id)
         point["activation"] = dict(activation)
-        ar_spec = spec.get("ar", {})
+        ar_spec = settings.get("ar", {})
         point["ar"] = self.build_ar(point_id, ar_spec, language)
 
         # The visitor arrives on the walkway; the arrival radius has to reach that far.
@@ -384,14 +384,14 @@ class Builder:
         }
         return segment, length
 
-    def build_route(self, spec, language):
-        route_id = spec["id"]
+    def build_route(self, settings, language):
+        route_id = settings["id"]
         what = "route %s" % route_id
         for key in ("title", "description"):
-            check_texts(spec[key], "%s %s" % (what, key))
-        if len(set(spec["points"])) != len(spec["points"]):
+            check_texts(settings[key], "%s %s" % (what, key))
+        if len(set(settings["points"])) != len(settings["points"]):
             raise CatalogError("%s lists a point twice" % what)
-        built = [self.build_point(pid, i + 1, language) for i, pid in enumerate(spec["points"])]
+        built = [self.build_point(pid, i + 1, language) for i, pid in enumerate(settings["points"])]
         segments = []
         total = 0.0
         for previous, current in zip(built, built[1:]):
@@ -400,17 +400,17 @@ class Builder:
             total += length
         return {
             "id": route_id,
-            "title": localized(spec["title"], language, what + " title"),
-            "description": localized(spec["description"], language, what + " description"),
-            "estimatedDurationMinutes": spec["estimatedDurationMinutes"],
+            "title": localized(settings["title"], language, what + " title"),
+            "description": localized(settings["description"], language, what + " description"),
+            "estimatedDurationMinutes": settings["estimatedDurationMinutes"],
             "distanceMeters": round(total, 1),
-            "exclusiveArContent": spec["exclusiveArContent"],
+            "exclusiveArContent": settings["exclusiveArContent"],
             "segments": segments,
             "points": [point for point, _, _ in built],
         }
 
     def build(self, language):
-        routes = [self.build_route(spec, language) for spec in self.source["routes"]]
+        routes = [self.build_route(settings, language) for settings in self.source["routes"]]
         ids = [r["id"] for r in routes]
         if len(set(ids)) != len(ids):
             raise CatalogError("route ids are not unique")

@@ -199,12 +199,12 @@ struct NumberSpec {
     int maxFrac = 0;
 };
 
-NumberSpec ParseSpec(std::string_view spec) {
+NumberSpec ParseSpec(std::string_view format) {
     NumberSpec out;
-    if (spec.empty()) return out;
-    char first = spec[0];
+    if (format.empty()) return out;
+    char first = format[0];
     if (first == 'F' || first == 'f') {
-        std::string_view rest = spec.substr(1);
+        std::string_view rest = format.substr(1);
         int decimals = 2;  // invariant default for "F"
         if (!rest.empty()) {
             if (rest.size() > 2) return out;
@@ -224,7 +224,7 @@ NumberSpec ParseSpec(std::string_view spec) {
     int fracHashes = 0;
     bool seenPoint = false;
     bool seenDigit = false;
-    for (char c : spec) {
+    for (char c : format) {
         if (c == '.') {
             if (seenPoint) return out;
             seenPoint = true;
@@ -252,9 +252,9 @@ NumberSpec ParseSpec(std::string_view spec) {
 
 }  // namespace
 
-std::string FormatArg::Write(std::string_view spec) const {
+std::string FormatArg::Write(std::string_view format) const {
     if (_kind == Kind::Text) return _text;
-    return FormatNumber(*this, spec);
+    return FormatNumber(*this, format);
 }
 
 std::string ToString(const FormatArg& value) {
@@ -262,10 +262,10 @@ std::string ToString(const FormatArg& value) {
     return FormatNumber(value, "");
 }
 
-std::string FormatNumber(const FormatArg& value, std::string_view spec) {
+std::string FormatNumber(const FormatArg& value, std::string_view format) {
     using Kind = FormatArg::Kind;
     if (value.kind() == Kind::Text) return value.text();
-    NumberSpec parsed = ParseSpec(spec);
+    NumberSpec parsed = ParseSpec(format);
     bool floating = value.kind() == Kind::Single || value.kind() == Kind::Double;
     if (parsed.type == NumberSpec::Type::Default) {
         switch (value.kind()) {
@@ -350,7 +350,7 @@ std::string Format(std::string_view composite, const std::vector<FormatArg>& arg
             i += 2;
             continue;
         }
-        // A placeholder: '{' digits [':' spec] '}'.
+        // A placeholder: '{' digits [':' format] '}'.
         std::size_t j = i + 1;
         std::size_t index = 0;
         bool digits = false;
@@ -363,7 +363,7 @@ std::string Format(std::string_view composite, const std::vector<FormatArg>& arg
                 index = index * 10 + static_cast<std::size_t>(composite[j] - '0');
             ++j;
         }
-        std::string_view spec;
+        std::string_view format;
         bool ok = digits;
         if (ok && j < n && composite[j] == ':') {
             std::size_t specStart = j + 1;
@@ -371,7 +371,7 @@ std::string Format(std::string_view composite, const std::vector<FormatArg>& arg
             if (close == std::string_view::npos || composite[close] != '}') {
                 ok = false;
             } else {
-                spec = composite.substr(specStart, close - specStart);
+                format = composite.substr(specStart, close - specStart);
                 j = close;
             }
         }
@@ -383,7 +383,7 @@ std::string Format(std::string_view composite, const std::vector<FormatArg>& arg
         if (huge || index >= args.size()) {
             out.append(composite.substr(i, j + 1 - i));
         } else {
-            out += args[index].Write(spec);
+            out += args[index].Write(format);
         }
         i = j + 1;
     }

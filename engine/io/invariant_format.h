@@ -34,7 +34,7 @@ public:
     // The argument written with a format specifier ("" for the default form).
     // Texts ignore the specifier; a specifier that is not understood gives
     // the default form.
-    std::string Write(std::string_view spec) const;
+    std::string Write(std::string_view format) const;
 
 private:
     Kind _kind;
@@ -56,7 +56,7 @@ std::string Format(std::string_view composite, const std::vector<FormatArg>& arg
 //                   is always written, '#' one written only when needed, one
 //                   '.' as decimal point; ties away from zero; no grouping.
 // Zero results carry no minus sign ("-0" is never written).
-std::string FormatNumber(const FormatArg& value, std::string_view spec);
+std::string FormatNumber(const FormatArg& value, std::string_view format);
 
 // The default text of a number: integers as digits; floating values as the
 // shortest text that reads back to the same value, "." as decimal point,

@@ -108,11 +108,11 @@ std::vector<ScreenBinding> PexorDemoUiBootstrap::BuildScreenRoots(RectTransform*
     }};
     std::vector<ScreenBinding> bindings;
     bindings.reserve(specs.size());
-    for (const ScreenRootSpec& spec : specs) {
-        const bool opaque = std::string_view(spec.id) != "PointReached";
-        RectTransform* root = CreateScreenRoot(spec.id, screensRoot, opaque);
-        this->*spec.field = root;
-        bindings.push_back({spec.id, root->gameObject()});
+    for (const ScreenRootSpec& screen : specs) {
+        const bool opaque = std::string_view(screen.id) != "PointReached";
+        RectTransform* root = CreateScreenRoot(screen.id, screensRoot, opaque);
+        this->*screen.field = root;
+        bindings.push_back({screen.id, root->gameObject()});
     }
     return bindings;
 }

@@ -79,7 +79,7 @@ TEST(InvariantFormatTest, CompositeFormats) {
 
 struct NumberCase {
     FormatArg value;
-    const char* spec;
+    const char* format;
     const char* expected;
 };
 
@@ -123,7 +123,7 @@ TEST(InvariantFormatTest, NumberFormats) {
         {3, "X9", "3"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatNumber(c.value, c.spec), c.expected) << ToString(c.value) << " as " << c.spec;
+        EXPECT_EQ(FormatNumber(c.value, c.format), c.expected) << ToString(c.value) << " as " << c.format;
     }
 }
 
