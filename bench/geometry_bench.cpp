@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/walk_path.h"
 #include "src/catalog/geo_footprint_distance.h"
 #include "src/catalog/navigation_route_projector.h"
 #include "src/catalog/polyline_encoder.h"
@@ -18,28 +19,9 @@ using Pexor::Features::Geo::GeoFootprintDistance;
 using Pexor::Features::Navigation::NavigationRouteProjector;
 using Pexor::Features::Navigation::PolylineEncoder;
 
-const GeoPoint Kremlin{55.7988, 49.1056, 0.0};
-
-GeoPoint Offset(const GeoPoint& origin, double east, double north) {
-    const double metersPerDegree = 6378137.0 * std::numbers::pi / 180.0;
-    return {
-        origin.latitude + north / metersPerDegree,
-        origin.longitude + east / (metersPerDegree * std::cos(origin.latitude * std::numbers::pi / 180.0)),
-        0.0};
-}
-
-// A winding walk with about 8 m between points, like a walking route's path.
-std::vector<GeoPoint> Walk(int points) {
-    std::vector<GeoPoint> path;
-    double east = 0.0, north = 0.0;
-    for (int i = 0; i < points; ++i) {
-        const double heading = 0.7 * std::sin(i * 0.05) + 0.3 * std::sin(i * 0.013);
-        east += 8.0 * std::sin(heading);
-        north += 8.0 * std::cos(heading);
-        path.push_back(Offset(Kremlin, east, north));
-    }
-    return path;
-}
+using Pexor::Bench::Kremlin;
+using Pexor::Bench::Offset;
+using Pexor::Bench::Walk;
 
 // A footprint ring of n corners, 25 m across, centred 40 m east of the user.
 std::vector<GeoPoint> Ring(int corners) {

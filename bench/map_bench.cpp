@@ -6,10 +6,10 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
+#include "bench/walk_path.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/io/resources.h"
@@ -31,17 +31,13 @@ const GeoPoint Spasskaya{55.79648, 49.10821, 0.0};
 
 // A winding walk with about 8 m between points, like a walking route's path.
 std::vector<GeoPoint> Walk(int points) {
-    const double metersPerDegree = 6378137.0 * std::numbers::pi / 180.0;
     std::vector<GeoPoint> path;
     double east = 0.0, north = 0.0;
     for (int i = 0; i < points; ++i) {
         const double heading = 2.6 + 0.7 * std::sin(i * 0.05);
         east += 8.0 * std::sin(heading);
         north += 8.0 * std::cos(heading);
-        path.push_back({Spasskaya.latitude + north / metersPerDegree,
-                        Spasskaya.longitude + east / (metersPerDegree * std::cos(Spasskaya.latitude *
-                                                                                 std::numbers::pi / 180.0)),
-                        0.0});
+        path.push_back(Pexor::Bench::Offset(Spasskaya, east, north));
     }
     return path;
 }

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "engine/core/runtime.h"
 #include "engine/io/json_utility.h"
 #include "engine/io/web_request.h"
+#include "bench/walk_path.h"
 #include "src/catalog/polyline_encoder.h"
 #include "src/routing/google_routes_direct_provider.h"
 #include "src/routing/osrm_route_response_dto.h"
@@ -34,30 +34,11 @@ using Pexor::Features::Navigation::PolylineEncoder;
 using Pexor::Features::Routes::GoogleRoutesDirectProvider;
 using Pexor::Features::Routes::OsrmRouteResponseDto;
 
-const GeoPoint Kremlin{55.7988, 49.1056, 0.0};
+using Pexor::Bench::Kremlin;
+using Pexor::Bench::Offset;
+using Pexor::Bench::Walk;
 constexpr int PathPoints = 3000;
 constexpr int Steps = 100;
-
-GeoPoint Offset(const GeoPoint& origin, double east, double north) {
-    const double metersPerDegree = 6378137.0 * std::numbers::pi / 180.0;
-    return {
-        origin.latitude + north / metersPerDegree,
-        origin.longitude + east / (metersPerDegree * std::cos(origin.latitude * std::numbers::pi / 180.0)),
-        0.0};
-}
-
-// A winding walk with about 8 m between points.
-std::vector<GeoPoint> Walk(int points) {
-    std::vector<GeoPoint> path;
-    double east = 0.0, north = 0.0;
-    for (int i = 0; i < points; ++i) {
-        const double heading = 0.7 * std::sin(i * 0.05) + 0.3 * std::sin(i * 0.013);
-        east += 8.0 * std::sin(heading);
-        north += 8.0 * std::cos(heading);
-        path.push_back(Offset(Kremlin, east, north));
-    }
-    return path;
-}
 
 // An OSRM answer along the walk: the whole geometry and a hundred steps, each with its own piece of it.
 const std::string& LargeAnswer() {

@@ -2,8 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/invariant_format.h"
-#include "engine/render/text_mesh.h"
-#include "src/ar/billboard_to_camera.h"
+#include "src/ar/geospatial_route_spawner.h"
 #include "src/ar/local_projection_anchor_provider.h"
 #include "src/ar/primitive_monument_factory.h"
 #include "src/catalog/resources_route_catalog_repository.h"
@@ -39,17 +38,9 @@ void RouteDemoSpawner::Start() {
                                                 {route->title, static_cast<int>(route->points.size())}));
 }
 
+// The demo's points carry the same name label as the geospatial route's.
 void RouteDemoSpawner::CreateLabel(Engine::GameObject* parent, const std::string& label) {
-    Engine::GameObject* object = Engine::GameObject::Create("NameLabel", parent);
-    object->transform()->localPosition = Engine::Vector3(0.0f, 1.2f, 0.0f);
-    auto* text = object->AddComponent<Engine::Render::TextMesh>();
-    text->text = label;
-    text->fontSize = 56;
-    text->characterSize = 0.07f;
-    text->anchor = Engine::UI::TextAnchor::MiddleCenter;
-    text->alignment = Engine::Render::TextAlignment::Center;
-    text->color = Engine::UI::Color::White();
-    object->AddComponent<BillboardToCamera>();
+    GeospatialRouteSpawner::CreateLabel(parent, label);
 }
 
 }  // namespace Pexor::Features::AR

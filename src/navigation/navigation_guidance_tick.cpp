@@ -199,12 +199,7 @@ bool NavigationSessionController::TryHandleArrival(const Data::RouteRef& route, 
     }
 
     // The re-routing timers stay as they are: the run ends here.
-    _currentRoute.reset();
-    _currentWarningText.clear();
-    _etaStartDistanceMeters = 0.0f;
-    _currentDistanceMeters = 0.0f;
-    _currentEtaSeconds = 0.0f;
-    if (auto* renderer = GuidanceRendererOrNull()) renderer->Clear();
+    ClearCurrentRouteKeepingRerouteTimers();
     PointReached.Raise(route, point);
     SetStatus(Status::Arrived, "Точка '" + point->name + "' достигнута. Откройте осмотр объекта.");
     return true;

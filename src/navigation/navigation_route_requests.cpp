@@ -126,12 +126,7 @@ Engine::Routine NavigationSessionController::RequestRouteToNextPointFromOrigin(
         Engine::Log::Warning("[Pexor] Route provider failed. Using direct fallback route. Reason=" + reason);
         result = NavigationRouteResult::Success(BuildDirectFallbackRoute(&request, nextPoint.get(), reason));
         if (!result.isSuccess || !result.route) {
-            _currentRoute.reset();
-            _currentWarningText.clear();
-            _etaStartDistanceMeters = 0.0f;
-            _currentDistanceMeters = 0.0f;
-            _currentEtaSeconds = 0.0f;
-            if (auto* renderer = GuidanceRendererOrNull()) renderer->Clear();
+            ClearCurrentRouteKeepingRerouteTimers();
             SetStatus(Status::Error, IsBlankText(reason) ? std::string("Маршрут не найден.") : reason);
             co_return;
         }

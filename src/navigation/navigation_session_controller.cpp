@@ -134,11 +134,15 @@ void NavigationSessionController::SetStatus(NavigationSessionStatus status, std:
 }
 
 void NavigationSessionController::ClearCurrentRouteVisuals() {
+    _offRouteStartTime = -1.0;
+    _lastRouteRequestTime = -1.0;
+    ClearCurrentRouteKeepingRerouteTimers();
+}
+
+void NavigationSessionController::ClearCurrentRouteKeepingRerouteTimers() {
     _currentRoute.reset();
     _currentWarningText.clear();
     _etaStartDistanceMeters = 0.0f;
-    _offRouteStartTime = -1.0;
-    _lastRouteRequestTime = -1.0;
     _currentDistanceMeters = 0.0f;
     _currentEtaSeconds = 0.0f;
     if (auto* renderer = GuidanceRendererOrNull()) renderer->Clear();

@@ -139,6 +139,8 @@ private:
     // State (navigation_session_controller.cpp).
     void SetStatus(NavigationSessionStatus status, std::string statusText);
     void ClearCurrentRouteVisuals();
+    // The same, but the off-route and last-request times stay as they are.
+    void ClearCurrentRouteKeepingRerouteTimers();
     void OnLanguageChanged();
     bool IsCurrentRun(std::uint64_t run) const { return run == _runId && _guidance.IsRunning(); }
     void StopProviderRoutine();

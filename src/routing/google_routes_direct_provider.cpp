@@ -162,6 +162,19 @@ Engine::Routine GoogleRoutesDirectProvider::GetNearestRoute(NavigationRouteReque
         report(NavigationRouteResult::Failure(failureText));
 }
 
+void GoogleRoutesDirectProvider::StampRequestAndTarget(NavigationRoute& route, const NavigationRouteRequest& request,
+                                                       const Data::RoutePointDefinition& point,
+                                                       float targetDistanceMeters, float targetDurationSeconds) {
+    route.requestOrigin = request.origin;
+    route.requestedAtUnixSeconds = Engine::Time::UtcNowUnixSeconds();
+    route.target.routeId = request.routeId;
+    route.target.pointId = point.id;
+    route.target.pointName = point.name;
+    route.target.geo = point.geo;
+    route.target.distanceMeters = targetDistanceMeters;
+    route.target.durationSeconds = targetDurationSeconds;
+}
+
 bool GoogleRoutesDirectProvider::TryBuildDirectFallbackRoute(const NavigationRouteRequest* request,
                                                              std::string_view reason,
                                                              std::shared_ptr<NavigationRoute>& route) {
@@ -180,14 +193,7 @@ bool GoogleRoutesDirectProvider::TryBuildDirectFallbackRoute(const NavigationRou
     made->providerName = "Direct fallback";
     made->distanceMeters = distance;
     made->durationSeconds = duration;
-    made->requestOrigin = request->origin;
-    made->requestedAtUnixSeconds = Engine::Time::UtcNowUnixSeconds();
-    made->target.routeId = request->routeId;
-    made->target.pointId = point.id;
-    made->target.pointName = point.name;
-    made->target.geo = point.geo;
-    made->target.distanceMeters = distance;
-    made->target.durationSeconds = duration;
+    StampRequestAndTarget(*made, *request, point, distance, duration);
     made->polylinePoints = {request->origin, point.geo};
     made->warnings.push_back({BuildFallbackWarning(reason)});
 

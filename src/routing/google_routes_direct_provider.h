@@ -219,6 +219,12 @@ public:
     static float ParseDurationSeconds(std::string_view durationText, float fallback);
 
 private:
+    // What every route built here answers: the request's origin and time, and
+    // the target point with its own distance and duration.
+    static void StampRequestAndTarget(NavigationRoute& route, const NavigationRouteRequest& request,
+                                      const Data::RoutePointDefinition& point, float targetDistanceMeters,
+                                      float targetDurationSeconds);
+
     // The values masked out of every Google log line and error text.
     static std::vector<std::string> SecretsOf(const RuntimeCredentials& credentials);
 

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/io/app_info.h"
 #include "engine/io/app_paths.h"
 #include "engine/io/invariant_format.h"
@@ -341,14 +340,7 @@ std::shared_ptr<Navigation::NavigationRoute> GoogleRoutesDirectProvider::BuildNa
                                                          : candidate.distanceMeters();
     route->durationSeconds = ParseDurationSeconds(routeDto->duration, candidate.durationSeconds());
     route->encodedPolyline = routeDto->polyline->encodedPolyline;
-    route->requestOrigin = request.origin;
-    route->requestedAtUnixSeconds = Engine::Time::UtcNowUnixSeconds();
-    route->target.routeId = request.routeId;
-    route->target.pointId = point.id;
-    route->target.pointName = point.name;
-    route->target.geo = point.geo;
-    route->target.distanceMeters = candidate.distanceMeters();
-    route->target.durationSeconds = candidate.durationSeconds();
+    StampRequestAndTarget(*route, request, point, candidate.distanceMeters(), candidate.durationSeconds());
     route->polylinePoints = NavigationRouteProjector::DecodePolyline(route->encodedPolyline);
     route->steps = BuildSteps(*routeDto);
     route->warnings = BuildWarnings(routeDto->warnings);

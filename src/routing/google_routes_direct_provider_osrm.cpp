@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/io/invariant_format.h"
 #include "engine/io/json_utility.h"
 #include "engine/io/web_request.h"
@@ -239,14 +238,7 @@ std::shared_ptr<Navigation::NavigationRoute> GoogleRoutesDirectProvider::BuildOp
     route->providerName = ProviderText::IsBlank(providerName)
                               ? std::string(OpenStreetMapRouteEndpoint::DefaultProviderName)
                               : std::string(providerName);
-    route->requestOrigin = request.origin;
-    route->requestedAtUnixSeconds = Engine::Time::UtcNowUnixSeconds();
-    route->target.routeId = request.routeId;
-    route->target.pointId = targetPoint.id;
-    route->target.pointName = targetPoint.name;
-    route->target.geo = targetPoint.geo;
-    route->target.distanceMeters = distance;
-    route->target.durationSeconds = duration;
+    StampRequestAndTarget(*route, request, targetPoint, distance, duration);
     route->polylinePoints = NavigationRouteProjector::DecodePolyline(routeDto->geometry);
     EnsureRouteHasRenderablePolyline(route.get(), &request.origin, &route->target.geo);
     route->steps = BuildOpenStreetMapSteps(routeDto);

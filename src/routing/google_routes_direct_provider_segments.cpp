@@ -5,7 +5,6 @@
 #include <limits>
 #include <memory>
 
-#include "engine/core/time.h"
 #include "engine/io/invariant_format.h"
 #include "src/catalog/navigation_route_projector.h"
 #include "src/catalog/resources_route_catalog_repository.h"
@@ -82,14 +81,7 @@ bool GoogleRoutesDirectProvider::TryBuildPrecomputedRouteSegment(
     made->encodedPolyline = best->encodedPolyline;
     made->providerName = ProviderText::IsBlank(best->providerName) ? std::string(DefaultSegmentProviderName)
                                                                    : best->providerName;
-    made->requestOrigin = request->origin;
-    made->requestedAtUnixSeconds = Engine::Time::UtcNowUnixSeconds();
-    made->target.routeId = request->routeId;
-    made->target.pointId = targetPoint->id;
-    made->target.pointName = targetPoint->name;
-    made->target.geo = targetPoint->geo;
-    made->target.distanceMeters = distance;
-    made->target.durationSeconds = duration;
+    StampRequestAndTarget(*made, *request, *targetPoint, distance, duration);
     made->polylinePoints = std::move(bestPath);  // the whole segment, from its own start
 
     _lastDiagnostic = "Precomputed route segment ready: " + bestOriginName + " -> " + targetPoint->name +

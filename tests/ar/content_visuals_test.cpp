@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "engine/core/time.h"
-#include "engine/render/text_mesh.h"
-#include "src/ar/billboard_to_camera.h"
 #include "src/ar/embedded_model_animation_player.h"
 #include "src/ar/monument_pulse_animator.h"
+#include "tests/ar/name_label_checks.h"
 #include "tests/ar/spawner_scene.h"
 
 namespace Pexor::Features::AR::Testing {
@@ -126,16 +125,7 @@ TEST_F(ContentVisuals, NameLabelsStandAboveEveryVisualWhenAskedFor) {
             Engine::GameObject* label = visual->FindChild("NameLabel");
             ASSERT_EQ(label != nullptr, labels);
             if (!label) continue;
-            ExpectVector(label->transform()->localPosition, {0.0f, 1.2f, 0.0f});
-            auto* text = label->GetComponent<Engine::Render::TextMesh>();
-            ASSERT_NE(text, nullptr);
-            EXPECT_EQ(text->text, i == 0 ? "Stone" : "Glass");
-            EXPECT_EQ(text->fontSize, 56);
-            EXPECT_FLOAT_EQ(text->characterSize, 0.07f);
-            EXPECT_EQ(text->anchor, Engine::UI::TextAnchor::MiddleCenter);
-            EXPECT_EQ(text->alignment, Engine::Render::TextAlignment::Center);
-            EXPECT_EQ(text->color, Engine::UI::Color::White());
-            EXPECT_NE(label->GetComponent<BillboardToCamera>(), nullptr);
+            ExpectNameLabel(label, i == 0 ? "Stone" : "Glass");
         }
     }
 }

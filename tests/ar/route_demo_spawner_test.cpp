@@ -8,11 +8,10 @@
 #include "engine/core/runtime.h"
 #include "engine/io/resources.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/render/text_mesh.h"
-#include "src/ar/billboard_to_camera.h"
 #include "src/ar/monument_pulse_animator.h"
 #include "src/ar/route_demo_spawner.h"
 #include "src/catalog/geo_projection.h"
+#include "tests/ar/name_label_checks.h"
 
 namespace Pexor::Features::AR {
 namespace {
@@ -83,18 +82,7 @@ TEST_F(DemoSpawner, ScalesPlaceholdersByTheGlobalMultiplierWithTheFactorysMinimu
 
 TEST_F(DemoSpawner, LabelsEachPlaceholderFacingTheCamera) {
     AddSpawner([](RouteDemoSpawner& s) { s.routeId = "demo-first"; });
-    Engine::GameObject* label = Find("Anchor_gate/03_Gate/NameLabel");
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->transform()->localPosition, Engine::Vector3(0, 1.2f, 0));
-    const auto* text = label->GetComponent<Engine::Render::TextMesh>();
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text, "Gate");
-    EXPECT_EQ(text->fontSize, 56);
-    EXPECT_FLOAT_EQ(text->characterSize, 0.07f);
-    EXPECT_EQ(text->anchor, Engine::UI::TextAnchor::MiddleCenter);
-    EXPECT_EQ(text->alignment, Engine::Render::TextAlignment::Center);
-    EXPECT_EQ(text->color, Engine::UI::Color::White());
-    EXPECT_NE(label->GetComponent<BillboardToCamera>(), nullptr);
+    ExpectNameLabel(Find("Anchor_gate/03_Gate/NameLabel"), "Gate");
 }
 
 TEST_F(DemoSpawner, MakesNoLabelsWhenAskedNot) {

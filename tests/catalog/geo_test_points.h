@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "src/catalog/geo_point.h"
+#include "support/geo_offset.h"
 
 namespace GeoTest {
 
@@ -13,15 +14,7 @@ using Pexor::Data::GeoPoint;
 
 inline const GeoPoint Kremlin{55.7988, 49.1056, 0.0};
 
-// The inverse of the local projection (same sphere, same single-precision
-// degree factor), so a point placed here projects back to (east, north) up to
-// float rounding.
-inline GeoPoint OffsetMeters(const GeoPoint& origin, double east, double north, double up = 0.0) {
-    const double k = static_cast<double>(static_cast<float>(std::numbers::pi / 180.0));
-    const double r = 6378137.0;
-    return {origin.latitude + north / (k * r),
-            origin.longitude + east / (k * r * std::cos(origin.latitude * k)), origin.altitude + up};
-}
+using Pexor::Tests::OffsetMeters;
 
 // A point at a true WGS84 distance and azimuth (degrees clockwise from north).
 inline GeoPoint GeodesicDestination(const GeoPoint& origin, double azimuthDegrees, double meters) {

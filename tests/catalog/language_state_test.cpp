@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +9,7 @@
 #include "language_fixture.h"
 #include "src/catalog/pexor_language_state.h"
 #include "src/catalog/pexor_text.h"
+#include "support/scratch_dir.h"
 
 namespace Pexor::Data {
 namespace {
@@ -147,24 +146,14 @@ TEST_F(LanguageStateTest, ToggleFromAStrayValueSwitchesToTatar) {
 // cleanly.
 class LanguagePersistenceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = std::filesystem::temp_directory_path() /
-               (std::string("pexor-language-") + info->name() + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
-        Preferences::UseFile(_dir);
-    }
-    void TearDown() override {
-        Preferences::UseMemory();
-        std::filesystem::remove_all(_dir);
-    }
+    void SetUp() override { Preferences::UseFile(_dir.path()); }
+    void TearDown() override { Preferences::UseMemory(); }
 
     // Drops everything in memory, as a new process would, and reads the file again.
     static void Restart() { Preferences::Reset(); }
 
 private:
-    std::filesystem::path _dir;
+    Pexor::Tests::ScratchDir _dir{"pexor-language"};
 };
 
 TEST_F(LanguagePersistenceTest, SwitchSurvivesARestartWithoutAnotherSave) {

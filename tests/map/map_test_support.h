@@ -31,6 +31,7 @@
 #include "engine/ui/rect_transform.h"
 #include "src/map/offline_map_tile_store.h"
 #include "src/map/osm_tile_map_view.h"
+#include "support/scratch_dir.h"
 
 namespace Pexor::Features::UI::Testing {
 
@@ -41,12 +42,7 @@ using Engine::WebRequest;
 // return to their defaults, and the folders go, with the object.
 class MapTestDirs {
 public:
-    MapTestDirs() {
-        static std::atomic<int> counter{0};
-        std::random_device random;
-        _root = std::filesystem::temp_directory_path() /
-                ("pexor-map-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                 std::to_string(random()));
+    MapTestDirs() : _scratch("pexor-map-test") {
         std::filesystem::create_directories(resources());
         std::filesystem::create_directories(data());
         Engine::Resources::SetRoot(resources());
@@ -55,15 +51,13 @@ public:
     ~MapTestDirs() {
         Engine::Resources::SetRoot({});
         Engine::AppPaths::SetPersistentDataPath({});
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
     }
     MapTestDirs(const MapTestDirs&) = delete;
     MapTestDirs& operator=(const MapTestDirs&) = delete;
 
-    std::filesystem::path root() const { return _root; }
-    std::filesystem::path resources() const { return _root / "resources"; }
-    std::filesystem::path data() const { return _root / "data"; }
+    std::filesystem::path root() const { return _scratch.path(); }
+    std::filesystem::path resources() const { return root() / "resources"; }
+    std::filesystem::path data() const { return root() / "data"; }
     std::filesystem::path tileFolder() const { return data() / "Pexor" / "MapTiles-openfreemap-v1"; }
     std::filesystem::path persistentFile(const std::string& key) const {
         return tileFolder() / (key + ".png");
@@ -91,7 +85,7 @@ public:
     }
 
 private:
-    std::filesystem::path _root;
+    Pexor::Tests::ScratchDir _scratch;
 };
 
 // A PNG of one colour.

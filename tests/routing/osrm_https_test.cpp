@@ -3,11 +3,10 @@
 // engine's web request.
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include "engine/device/java_bridge.h"
 #include "routing/routing_test_support.h"
+#include "support/free_loopback_port.h"
 #include "support/loopback_http_server.h"
 #include "support/test_tls.h"
 
@@ -15,6 +14,7 @@ namespace {
 
 using namespace RoutingTest;
 using Engine::Device::JavaBridge;
+using Pexor::Tests::FreeLoopbackPort;
 using Pexor::Tests::LoopbackHttpServer;
 using Pexor::Tests::RecordedRequest;
 using Pexor::Tests::TestCertificates;
@@ -22,18 +22,6 @@ using Pexor::Tests::TestCertificates;
 constexpr const char* Query = "overview=full&geometries=polyline&steps=true&alternatives=false";
 constexpr const char* Label = "OSM-DE walking HTTPS";
 constexpr const char* AndroidLabel = "Android platform HTTP OSM-DE walking HTTPS";
-
-int FreeLoopbackPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof(a);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
 
 enum class Path { Android, Engine };
 

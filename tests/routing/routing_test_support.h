@@ -35,6 +35,8 @@
 #include "src/catalog/polyline_encoder.h"
 #include "src/catalog/route_point_definition.h"
 #include "src/routing/google_routes_direct_provider.h"
+#include "support/geo_offset.h"
+#include "support/scratch_dir.h"
 
 namespace RoutingTest {
 
@@ -47,14 +49,7 @@ using Pexor::Features::Routes::GoogleRoutesDirectProvider;
 
 inline const GeoPoint Kremlin{55.7988, 49.1056, 0.0};
 
-// The inverse of the provider's local projection, so a point placed here is
-// the given metres east and north of the origin to float rounding.
-inline GeoPoint OffsetMeters(const GeoPoint& origin, double east, double north, double up = 0.0) {
-    const double k = static_cast<double>(static_cast<float>(std::numbers::pi / 180.0));
-    const double r = 6378137.0;
-    return {origin.latitude + north / (k * r),
-            origin.longitude + east / (k * r * std::cos(origin.latitude * k)), origin.altitude + up};
-}
+using Pexor::Tests::OffsetMeters;
 
 inline std::string Encode(const std::vector<GeoPoint>& points) {
     return Pexor::Features::Navigation::PolylineEncoder::Encode(points).value();
@@ -79,33 +74,7 @@ inline NavigationRouteRequest MakeRequest(std::string routeId, GeoPoint origin,
     return request;
 }
 
-// A folder of its own, removed with its contents.
-class ScratchDir {
-public:
-    ScratchDir() {
-        static std::atomic<int> counter{0};
-        std::random_device random;
-        _path = std::filesystem::temp_directory_path() /
-                ("pexor-routing-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                 std::to_string(random()));
-        std::filesystem::create_directories(_path);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return _path; }
-    void Write(const std::filesystem::path& relative, const std::string& content) const {
-        auto file = _path / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
-    }
-
-private:
-    std::filesystem::path _path;
-};
+using Pexor::Tests::ScratchDir;
 
 // What one GetNearestRoute run reported.
 struct Report {

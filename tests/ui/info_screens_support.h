@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,36 +19,10 @@
 #include "src/catalog/route_selection_state.h"
 #include "src/navigation/navigation_visited_state_store.h"
 #include "src/ui/kit/pexor_line_icon.h"
+#include "support/ui/screen_text_checks.h"
 #include "support/ui/shell_scene.h"
 
 namespace Pexor::Tests::Ui {
-
-// What one text shows and how; minSize 0 for a text without best fit.
-struct LookRow {
-    std::string path;
-    std::string text;
-    int size = 0;  // the font size, or the largest size of best fit
-    int minSize = 0;
-    Engine::UI::FontStyle style = Engine::UI::FontStyle::Normal;
-    Engine::UI::Color color;
-    Engine::UI::TextAnchor alignment = Engine::UI::TextAnchor::UpperLeft;
-};
-
-inline void ExpectLooks(const Engine::GameObject* from, const std::vector<LookRow>& rows) {
-    for (const LookRow& row : rows) {
-        SCOPED_TRACE(row.path);
-        const TextLook look = ReadText(row.path, from);
-        EXPECT_EQ(look.text, row.text);
-        EXPECT_EQ(look.bestFit, row.minSize > 0);
-        EXPECT_EQ(look.bestFit ? look.maxSize : look.fontSize, row.size);
-        if (row.minSize > 0) {
-            EXPECT_EQ(look.minSize, row.minSize);
-        }
-        EXPECT_EQ(look.style, row.style);
-        EXPECT_EQ(look.color, row.color);
-        EXPECT_EQ(look.alignment, row.alignment);
-    }
-}
 
 // The colour of the one graphic an object carries (image, rounded rectangle, icon).
 inline Engine::UI::Color GraphicColor(const Engine::GameObject* o) {
@@ -73,18 +46,6 @@ inline std::string IconIdOf(std::string_view path, const Engine::GameObject* fro
         return {};
     }
     return icon->iconId;
-}
-
-// No text the visitor sees under `root` is a key that failed to find its text.
-inline void ExpectNoTextKeyShown(const Engine::GameObject* root, const std::string& situation,
-                                 std::size_t atLeast) {
-    static const std::regex keyLike("[a-z][A-Za-z0-9]*(\\.[A-Za-z0-9]+)+");
-    const std::vector<std::string> texts = VisibleTexts(root);
-    EXPECT_GE(texts.size(), atLeast) << situation;
-    for (const std::string& text : texts) {
-        EXPECT_EQ(Data::PexorText::Ru().count(text), 0u) << situation << ": " << text;
-        EXPECT_FALSE(std::regex_match(text, keyLike)) << situation << ": " << text;
-    }
 }
 
 class InfoScreensTest : public ShellTest {

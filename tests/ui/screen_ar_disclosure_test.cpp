@@ -164,9 +164,9 @@ TEST_F(ScreenArDisclosureTest, ContinueAcceptsForTheRunAndBeginsTheWalk) {
 TEST_F(ScreenArDisclosureTest, NoVisibleTextIsARawTextKey) {
     StartShell();
     OpenFrom("Home");
-    ExpectNoRawTextKeys(Page(), "Russian", 8);
+    ExpectNoTextKeyShown(Page(), "Russian", 8);
     SetTatar();
-    ExpectNoRawTextKeys(Page(), "Tatar", 8);
+    ExpectNoTextKeyShown(Page(), "Tatar", 8);
 }
 
 }  // namespace

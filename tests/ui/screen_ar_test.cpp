@@ -536,9 +536,9 @@ TEST_F(ScreenArModelSelectorTest, NoSelectorWithoutAChoiceOrOnARouteOfExclusiveC
 
 TEST_F(ScreenArTest, NoVisibleTextIsARawTextKey) {
     auto sweep = [&](const std::string& situation, std::size_t atLeast) {
-        ExpectNoRawTextKeys(Ar(), situation + ", Russian", atLeast);
+        ExpectNoTextKeyShown(Ar(), situation + ", Russian", atLeast);
         SetTatar();
-        ExpectNoRawTextKeys(Ar(), situation + ", Tatar", atLeast);
+        ExpectNoTextKeyShown(Ar(), situation + ", Tatar", atLeast);
         SetRussian();
     };
     StartShell();

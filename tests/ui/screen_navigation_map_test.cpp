@@ -331,15 +331,15 @@ TEST_F(ScreenNavigationMapTest, NoVisibleTextIsARawTextKey) {
     StartShell();
     StandNear(*PublicRoute(Kremlin), 0, 30);
     OpenFromRouteDetails();
-    ExpectNoRawTextKeys(Map(), "before a route, Russian", 10);
+    ExpectNoTextKeyShown(Map(), "before a route, Russian", 10);
     ASSERT_TRUE(RunUntil([this] { return Session()->CurrentRoute() != nullptr; }));
-    ExpectNoRawTextKeys(Map(), "with a route, Russian", 10);
+    ExpectNoTextKeyShown(Map(), "with a route, Russian", 10);
     SetTatar();
-    ExpectNoRawTextKeys(Map(), "Tatar", 10);
+    ExpectNoTextKeyShown(Map(), "Tatar", 10);
     Engine::Runtime::Reset();
     StartShell([](Shell& s) { s.catalogResourcePath = "Pexor/empty"; });
     Probe().ShowScreen("NavigationMap");
-    ExpectNoRawTextKeys(Map(), "Tatar, no route", 12);
+    ExpectNoTextKeyShown(Map(), "Tatar, no route", 12);
 }
 
 }  // namespace

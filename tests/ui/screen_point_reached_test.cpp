@@ -316,20 +316,20 @@ TEST_F(ScreenPointReachedTest, ARouteThatIsNotPublicHasRouteNumberZero) {
 TEST_F(ScreenPointReachedTest, NoVisibleTextIsARawTextKey) {
     StartShell();
     Reach(Kremlin, 0);
-    ExpectNoRawTextKeys(Page(), "expanded, Russian", 6);
+    ExpectNoTextKeyShown(Page(), "expanded, Russian", 6);
     SetTatar();
-    ExpectNoRawTextKeys(Page(), "expanded, Tatar", 6);
+    ExpectNoTextKeyShown(Page(), "expanded, Tatar", 6);
     ASSERT_TRUE(Tap("InspectionExpanded/Header", Page()));
-    ExpectNoRawTextKeys(Page(), "collapsed, Tatar", 3);
+    ExpectNoTextKeyShown(Page(), "collapsed, Tatar", 3);
     SetRussian();
-    ExpectNoRawTextKeys(Page(), "collapsed, Russian", 3);
+    ExpectNoTextKeyShown(Page(), "collapsed, Russian", 3);
     for (const char* point : {"spasskaya_tower", "syuyumbike_tower", "kul_sharif"})
         MarkVisited(Kremlin, point);
     Probe().CompleteInspectionAndContinue(nullptr, nullptr);
     Probe().ShowScreen("PointReached");
-    ExpectNoRawTextKeys(Page(), "empty, Russian", 2);
+    ExpectNoTextKeyShown(Page(), "empty, Russian", 2);
     SetTatar();
-    ExpectNoRawTextKeys(Page(), "empty, Tatar", 2);
+    ExpectNoTextKeyShown(Page(), "empty, Tatar", 2);
 }
 
 }  // namespace

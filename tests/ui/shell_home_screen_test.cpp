@@ -7,6 +7,7 @@
 #include "src/catalog/pexor_language_state.h"
 #include "src/catalog/pexor_text.h"
 #include "src/ui/kit/pexor_ui_theme.h"
+#include "support/ui/screen_text_checks.h"
 #include "support/ui/shell_scene.h"
 
 namespace Pexor::Tests::Ui {
@@ -49,7 +50,7 @@ TEST_F(ShellHomeScreenTest, LaysOutTheScreen) {
                             {"StatLabel_точек", {150, 624, 90, 22}},
                             {"StatValue_прогулки", {257, 588, 70, 32}},
                             {"StatLabel_прогулки", {247, 624, 90, 22}},
-                        });
+    });
     // Drawn back to front: the card's texts over its fill, the buttons last but the figures.
     EXPECT_LT(Find("CurrentWalk", Home())->GetSiblingIndex(), Find("OpenRoutes", Home())->GetSiblingIndex());
 }
@@ -58,17 +59,8 @@ TEST_F(ShellHomeScreenTest, ShowsTheSelectedRouteAndItsProgress) {
     MarkVisited(Kremlin, "syuyumbike_tower");
     StartShell();
     const Engine::UI::Font builtin = Engine::UI::Font::BuiltinDefault();
-    struct Row {
-        const char* path;
-        const char* text;
-        int size;  // the largest size for best fit
-        int minSize;
-        FontStyle style;
-        Engine::UI::Color color;
-        TextAnchor alignment;
-    };
     const auto home = Shell::HomeTextColor;
-    const Row rows[] = {
+    ExpectLooks(Home(), {
         {"BrandTile/Fill/Text", "P", 20, 0, FontStyle::Bold, PexorUiTheme::White, TextAnchor::MiddleCenter},
         {"City", "КАЗАНЬ · TATARSTAN", 14, 0, FontStyle::Bold, PexorUiTheme::Muted, TextAnchor::UpperLeft},
         {"Geo/Fill/Text", "geo", 14, 0, FontStyle::Bold, PexorUiTheme::Primary, TextAnchor::MiddleLeft},
@@ -93,20 +85,7 @@ TEST_F(ShellHomeScreenTest, ShowsTheSelectedRouteAndItsProgress) {
         {"StatValue_точек", "8", 25, 0, FontStyle::Bold, home, TextAnchor::MiddleCenter},
         {"StatValue_прогулки", "AR", 25, 0, FontStyle::Bold, home, TextAnchor::MiddleCenter},
         {"StatLabel_прогулки", "прогулки", 14, 0, FontStyle::Normal, PexorUiTheme::Faint, TextAnchor::MiddleCenter},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.path);
-        const TextLook look = ReadText(row.path, Home());
-        EXPECT_EQ(look.text, row.text);
-        EXPECT_EQ(look.bestFit, row.minSize > 0);
-        EXPECT_EQ(look.bestFit ? look.maxSize : look.fontSize, row.size);
-        if (row.minSize > 0) {
-            EXPECT_EQ(look.minSize, row.minSize);
-        }
-        EXPECT_EQ(look.style, row.style);
-        EXPECT_EQ(look.color, row.color);
-        EXPECT_EQ(look.alignment, row.alignment);
-    }
+    });
     // The large texts use the home text font; the continue caption gets their look too.
     for (const char* path : {"Title", "CurrentWalk/Fill/RouteTitle", "Continue/Fill/Text", "StatValue_точек"})
         EXPECT_EQ(ReadText(path, Home()).fontFamily, builtin.family()) << path;
@@ -226,15 +205,7 @@ TEST_F(ShellHomeScreenTest, ACoveredOrDisabledButtonTakesNoTap) {
 
 // No text the visitor sees is a key that failed to find its text.
 TEST_F(ShellHomeScreenTest, NoVisibleTextIsARawTextKey) {
-    const std::regex keyLike("[a-z][A-Za-z0-9]*(\\.[A-Za-z0-9]+)+");
-    auto sweep = [&](const std::string& situation) {
-        const std::vector<std::string> texts = VisibleTexts(Home());
-        EXPECT_GE(texts.size(), 15u) << situation;
-        for (const std::string& text : texts) {
-            EXPECT_EQ(Data::PexorText::Ru().count(text), 0u) << situation << ": " << text;
-            EXPECT_FALSE(std::regex_match(text, keyLike)) << situation << ": " << text;
-        }
-    };
+    auto sweep = [&](const std::string& situation) { ExpectNoTextKeyShown(Home(), situation, 15); };
     StartShell();
     sweep("Russian");
     Data::PexorLanguageState::SetLanguage(Data::PexorLanguageState::TatarLocale);

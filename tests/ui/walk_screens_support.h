@@ -1,11 +1,10 @@
 #pragma once
 // Shared pieces of the tests of the walk's screens (AR screen, AR disclosure,
-// map, point-reached page): the sweep for raw text keys and a fixture with a
-// few steps of a walk.
+// map, point-reached page): a fixture with a few steps of a walk, and the
+// checks of screen texts.
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,21 +12,10 @@
 #include "src/catalog/pexor_language_state.h"
 #include "src/catalog/pexor_text.h"
 #include "src/navigation/navigation_session_plugins.h"
+#include "support/ui/screen_text_checks.h"
 #include "support/ui/shell_scene.h"
 
 namespace Pexor::Tests::Ui {
-
-// No text the visitor sees under `root` is a key that failed to find its text.
-inline void ExpectNoRawTextKeys(const Engine::GameObject* root, const std::string& situation,
-                                std::size_t atLeast) {
-    static const std::regex keyLike("[a-z][A-Za-z0-9]*(\\.[A-Za-z0-9]+)+");
-    const std::vector<std::string> texts = VisibleTexts(root);
-    EXPECT_GE(texts.size(), atLeast) << situation;
-    for (const std::string& text : texts) {
-        EXPECT_EQ(Data::PexorText::Ru().count(text), 0u) << situation << ": " << text;
-        EXPECT_FALSE(std::regex_match(text, keyLike)) << situation << ": " << text;
-    }
-}
 
 class WalkScreensTest : public ShellTest {
 protected:

@@ -1,14 +1,12 @@
 #include "engine/audio/audio_clip_loader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/io/resources.h"
+#include "support/scratch_dir.h"
 #include "wav_bytes.h"
 
 using AudioTest::WavBytes;
@@ -83,28 +81,11 @@ TEST(AudioClipLoaderTest, RefusesWhatIsNotAReadableWaveFile) {
     }
 }
 
-class ResourceRoot {
+// A scratch folder as the resource root for as long as the object lives.
+class ResourceRoot : public Pexor::Tests::ScratchDir {
 public:
-    ResourceRoot() {
-        static std::atomic<int> counter{0};
-        _path = std::filesystem::temp_directory_path() /
-                ("pexor-audio-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(_path);
-        Engine::Resources::SetRoot(_path);
-    }
-    ~ResourceRoot() {
-        Engine::Resources::SetRoot({});
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    void Write(const std::string& relative, const std::string& content) const {
-        auto file = _path / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-    }
-
-private:
-    std::filesystem::path _path;
+    ResourceRoot() : ScratchDir("pexor-audio-test") { Engine::Resources::SetRoot(path()); }
+    ~ResourceRoot() { Engine::Resources::SetRoot({}); }
 };
 
 TEST(AudioClipLoaderTest, LoadsPackagedResourcesByAddress) {

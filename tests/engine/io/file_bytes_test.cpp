@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/io/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::vector<std::string> Entries(const std::filesystem::path& folder) {
 }
 
 TEST(FileBytesTest, WriteReplacesTheFileAndReadReturnsEveryByte) {
-    IoTest::ScratchDir dir;
+    Pexor::Tests::ScratchDir dir;
     const auto file = dir / "tile.png";
     std::string binary("a\0b\xff", 4);
     Engine::FileBytes::WriteAllAtomically(file, Bytes("old content, longer than the new"));
@@ -31,7 +31,7 @@ TEST(FileBytesTest, WriteReplacesTheFileAndReadReturnsEveryByte) {
 }
 
 TEST(FileBytesTest, FailedWriteLeavesNoPartialFileAndReportsTheReason) {
-    IoTest::ScratchDir dir;
+    Pexor::Tests::ScratchDir dir;
     std::filesystem::create_directories(dir / "tile.png");  // the rename cannot replace a folder
     try {
         Engine::FileBytes::WriteAllAtomically(dir / "tile.png", Bytes("png"));
@@ -47,7 +47,7 @@ TEST(FileBytesTest, FailedWriteLeavesNoPartialFileAndReportsTheReason) {
 }
 
 TEST(FileBytesTest, ReadOfAMissingFileOrAFolderThrows) {
-    IoTest::ScratchDir dir;
+    Pexor::Tests::ScratchDir dir;
     EXPECT_THROW(Engine::FileBytes::ReadAll(dir / "missing.png"), std::system_error);
     std::filesystem::create_directories(dir / "folder.png");
     EXPECT_THROW(Engine::FileBytes::ReadAll(dir / "folder.png"), std::system_error);

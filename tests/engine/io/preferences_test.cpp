@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ protected:
     // a restart.
     static void Restart() { Preferences::Reset(); }
 
-    IoTest::ScratchDir _dir;
+    Pexor::Tests::ScratchDir _dir;
 };
 
 TEST(PreferencesMemoryTest, KeysHoldOneTypeEach) {
@@ -142,7 +142,7 @@ TEST_F(PreferencesFileTest, LoadsLazilyAndSaveKeepsWhatWasThere) {
     EXPECT_EQ(Preferences::GetString("k"), "v");
 
     // The file is read at first use, not when the backend is chosen.
-    IoTest::ScratchDir other;
+    Pexor::Tests::ScratchDir other;
     Preferences::UseFile(other.path());
     other.Write("preferences.json", R"({"string":{"late":"yes"}})");
     EXPECT_EQ(Preferences::GetString("late"), "yes");

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/io/app_paths.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override { Resources::SetRoot({}); }
 
-    IoTest::ScratchDir _dir;
+    Pexor::Tests::ScratchDir _dir;
 };
 
 TEST_F(ResourcesTest, FindsFilesByNameWithoutExtension) {

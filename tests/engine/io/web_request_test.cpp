@@ -1,8 +1,6 @@
 #include "engine/io/web_request.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,11 +12,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/io/app_info.h"
+#include "support/free_loopback_port.h"
 #include "support/loopback_http_server.h"
+#include "support/scratch_dir.h"
 #include "support/silent_tcp_server.h"
 #include "support/step_until.h"
 
 using Engine::WebRequest;
+using Pexor::Tests::FreeLoopbackPort;
 using Pexor::Tests::LoopbackHttpServer;
 using Pexor::Tests::StepUntil;
 using Result = Engine::WebRequest::Result;
@@ -57,18 +58,6 @@ protected:
     }
     Host* host = nullptr;
 };
-
-int FreeLoopbackPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof(a);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
 
 TEST_F(WebRequests, GetSendsItsHeadersAndReadsTheWholeResponse) {
     LoopbackHttpServer server;
@@ -340,13 +329,10 @@ class FileUrls : public WebRequests {
 protected:
     void SetUp() override {
         WebRequests::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("pexor web files " + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "Pexor");
-        std::ofstream(dir / "Pexor" / "routes-api.local.json", std::ios::binary)
-            << "\xEF\xBB\xBF{\"androidApiKey\":\"k\"}";
+        dir.Write("Pexor/routes-api.local.json", "\xEF\xBB\xBF{\"androidApiKey\":\"k\"}");
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    // Spaces in the folder's name, so file URLs need percent-encoding.
+    Pexor::Tests::ScratchDir dir{"pexor web files"};
 };
 
 TEST_F(FileUrls, FileUrlReadsTheFileInTheNextFrame) {

@@ -2,12 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include "engine/render/image.h"
 #include "engine/render/synthetic_camera_feed.h"
 #include "render_test_scene.h"
+#include "support/scratch_dir.h"
 
 using namespace RenderTest;
 
@@ -24,12 +23,7 @@ Frame Sample() {
     return image;
 }
 
-struct TempDir {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("pexor_render_test_" + std::to_string(::getpid()));
-    TempDir() { std::filesystem::create_directories(path); }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+using TempDir = Pexor::Tests::ScratchDir;
 
 TEST(ImageTest, PngRoundTripKeepsEveryPixel) {
     const Frame sample = Sample();
@@ -43,8 +37,8 @@ TEST(ImageTest, PngRoundTripKeepsEveryPixel) {
     scene.ImageAt("Half", 0, 0, 30, 40, Color(0.2f, 0.4f, 0.9f, 0.6f));
     const Frame frame = scene.Render();
     TempDir dir;
-    ASSERT_TRUE(frame.WritePng(dir.path / "frame.png"));
-    auto read = Frame::ReadPng(dir.path / "frame.png");
+    ASSERT_TRUE(frame.WritePng(dir.path() / "frame.png"));
+    auto read = Frame::ReadPng(dir.path() / "frame.png");
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, frame);
 }
@@ -55,10 +49,10 @@ TEST(ImageTest, BadInputReadsAsNothing) {
     EXPECT_FALSE(Frame::DecodePng({}));
     EXPECT_FALSE(Frame::DecodePng(std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'p', 'n', 'g'}));
     EXPECT_FALSE(Frame::DecodePng(std::span(png).first(png.size() / 2)));  // cut short
-    EXPECT_FALSE(Frame::ReadPng(dir.path / "missing.png"));
-    EXPECT_FALSE(Frame().WritePng(dir.path / "empty.png"));
-    EXPECT_FALSE(Sample().WritePng(dir.path / "no" / "such" / "folder.png"));
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "empty.png"));
+    EXPECT_FALSE(Frame::ReadPng(dir.path() / "missing.png"));
+    EXPECT_FALSE(Frame().WritePng(dir.path() / "empty.png"));
+    EXPECT_FALSE(Sample().WritePng(dir.path() / "no" / "such" / "folder.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "empty.png"));
 }
 
 TEST(ImageTest, PixelsOutsideTheImageAreTransparent) {

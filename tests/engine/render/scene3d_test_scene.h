@@ -17,6 +17,7 @@
 #include "engine/render/shader.h"
 #include "engine/ui/screen.h"
 #include "engine/xr/camera.h"
+#include "frame_pixels.h"
 
 namespace Scene3dTest {
 
@@ -81,26 +82,10 @@ struct Scene {
     Frame Render() { return renderer.Render(); }
 };
 
-// Pixels in [x0, x1) x [y0, y1) (clipped to the frame) for which `test` holds.
-inline int Count(const Frame& frame, int x0, int y0, int x1, int y1,
-                 const std::function<bool(Color32)>& test) {
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(frame.height(), y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(frame.width(), x1); ++x)
-            if (test(frame.GetPixel(x, y))) ++n;
-    return n;
-}
-inline int Count(const Frame& frame, const std::function<bool(Color32)>& test) {
-    return Count(frame, 0, 0, frame.width(), frame.height(), test);
-}
-inline std::function<bool(Color32)> Is(Color32 c) {
-    return [c](Color32 p) { return p == c; };
-}
-inline bool Inked(Color32 p) { return p.a > 0; }
-inline bool Near(Color32 a, Color32 b, int tolerance = 1) {
-    auto close = [&](int x, int y) { return x - y <= tolerance && y - x <= tolerance; };
-    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
-}
+using FramePixels::Count;
+using FramePixels::Inked;
+using FramePixels::Is;
+using FramePixels::Near;
 
 // The smallest box (inclusive) round the pixels for which `test` holds.
 struct Box {

@@ -1,4 +1,13 @@
 #pragma once
+// A folder of its own under the system's temporary directory for one test,
+// removed with everything in it when the object goes. The name joins the
+// given prefix, the process id, a counter and a random number, so tests that
+// run at the same time (several programs, or parallel ctest) never share one.
+//
+//     Pexor::Tests::ScratchDir dir("pexor-io-test");
+//     dir.Write("Resources/Pexor/routes.json", "{}");
+//     Engine::Resources::SetRoot(dir.path());
+
 #include <unistd.h>
 
 #include <atomic>
@@ -8,19 +17,18 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
 
-namespace IoTest {
+namespace Pexor::Tests {
 
-// A folder of its own under the system's temporary directory, removed with
-// everything in it when the object goes.
 class ScratchDir {
 public:
-    ScratchDir() {
+    explicit ScratchDir(std::string_view prefix = "pexor-test") {
         static std::atomic<int> counter{0};
         std::random_device random;
         _path = std::filesystem::temp_directory_path() /
-                ("pexor-io-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                 std::to_string(random()));
+                (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                 "-" + std::to_string(random()));
         std::filesystem::create_directories(_path);
     }
     ~ScratchDir() {
@@ -41,6 +49,7 @@ public:
         out.write(content.data(), static_cast<std::streamsize>(content.size()));
     }
 
+    // The whole content of a file, "" when it cannot be read.
     std::string Read(const std::filesystem::path& relative) const {
         std::ifstream in(_path / relative, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -50,4 +59,4 @@ private:
     std::filesystem::path _path;
 };
 
-}  // namespace IoTest
+}  // namespace Pexor::Tests
