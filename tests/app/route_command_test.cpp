@@ -1,6 +1,9 @@
 #include "app/route_command.h"
 
 #include <gtest/gtest.h>
+
+#include "support/free_loopback_port.h"
+#include "support/scratch_dir.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,26 +29,16 @@ using Pexor::Tests::TestCertificates;
 // The first point of the packaged 20-minute route and a position 150 m or so from it.
 constexpr const char* From = "55.7975,49.1070";
 
-int FreeLoopbackPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof(a);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
+using Pexor::Tests::FreeLoopbackPort;
 
 struct RouteCommand : ::testing::Test {
+    Pexor::Tests::ScratchDir scratch{"pexor-route-command"};
     void SetUp() override {
         // Nothing of the developer's own set-up: no key, no extra authority, no local configuration.
         for (const char* name : {"PEXOR_ROUTES_API_KEY_ANDROID", "PEXOR_ROUTES_ANDROID_PACKAGE",
                                  "PEXOR_ROUTES_ANDROID_CERT_SHA1", "PEXOR_EXTRA_CA_FILE"})
             Engine::AppInfo::SetEnvironmentOverride(name, std::nullopt);
-        streaming =
-            std::filesystem::temp_directory_path() / ("pexor-route-command-" + std::to_string(::getpid()));
+        streaming = scratch.path();
         setenv("PEXOR_STREAMING_ASSETS_DIR", streaming.c_str(), 1);
         Engine::AppPaths::SetStreamingAssetsRoot(streaming);
     }

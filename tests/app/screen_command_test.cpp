@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/scratch_dir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -35,12 +37,8 @@ Run Screen(std::vector<std::string> args) {
 
 class ScreenCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pexor-screen-test-" + std::to_string(rd()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    Pexor::Tests::ScratchDir scratch{"pexor-screen-test"};
+    fs::path dir = scratch.path();
 
     static nlohmann::json ReadJson(const fs::path& path) {
         std::ifstream in(path);
@@ -56,8 +54,6 @@ protected:
         }
         return nullptr;
     }
-
-    fs::path dir;
 };
 
 TEST_F(ScreenCommand, HomeIsRenderedAtThePhoneSizeAndListsItsTexts) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/scratch_dir.h"
 #include <stdlib.h>
 
 #include <algorithm>
@@ -49,9 +51,10 @@ std::string ReadFile(const fs::path& path) {
 
 class WalkCommand : public ::testing::Test {
 protected:
+    Pexor::Tests::ScratchDir scratch{"pexor-walk-test"};
+    fs::path dir = scratch / "walk";  // made by the walk itself
+
     void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pexor-walk-test-" + std::to_string(rd()));
         // Nothing of the developer's own set-up: no Google Routes key and no
         // local routing configuration, so no request leaves the machine.
         for (const char* name : {"PEXOR_ROUTES_API_KEY_ANDROID", "PEXOR_ROUTES_ANDROID_PACKAGE",
@@ -63,7 +66,6 @@ protected:
     void TearDown() override {
         unsetenv("PEXOR_STREAMING_ASSETS_DIR");
         Engine::AppPaths::SetStreamingAssetsRoot({});
-        fs::remove_all(dir);
     }
 
     // The screenshots in the folder, by name (so in the order they were taken).
@@ -80,8 +82,6 @@ protected:
         for (const auto& name : Screenshots()) moments.push_back(name.substr(4, name.size() - 8));
         return moments;
     }
-
-    fs::path dir;
 };
 
 TEST_F(WalkCommand, AVisitorCompletesTheKremlinRouteThroughTheScreens) {
