@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/scene_query.h"
 // A small driver for tests of screens built in code: find objects by path,
 // read texts and their looks, list what a screen shows, compare rectangles
 // with layout tables, and tap through the real event system's hit test.
@@ -50,69 +51,14 @@ struct TextLook {
 };
 
 // Objects being destroyed (emptied screens) count as gone.
-inline bool IsLive(const GameObject* object) { return object && !object->IsDestroying(); }
+inline bool IsLive(const GameObject* object) { return Engine::SceneQuery::IsLive(object); }
 
 // Every live object that a path names. Names are joined by "/" from a parent
 // to its child; "//" stands for any number of levels between two names, and
 // a path starting with "//" matches at any depth below the start. The start is
 // `from` (its children carry the first name) or, without one, the scene roots.
 inline std::vector<GameObject*> FindAll(std::string_view path, const GameObject* from = nullptr) {
-    std::vector<std::string> names;
-    std::vector<bool> deep;  // deep[i]: names[i] may sit any depth below the previous match
-    bool nextDeep = false;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        std::string_view part = path.substr(start, end - start);
-        if (part.empty()) {
-            nextDeep = true;
-        } else {
-            names.emplace_back(part);
-            deep.push_back(nextDeep);
-            nextDeep = false;
-        }
-        start = end + 1;
-    }
-
-    auto childrenOf = [](const GameObject* parent) {
-        std::vector<GameObject*> kids;
-        if (parent) {
-            for (const auto& child : parent->children())
-                if (IsLive(child.get())) kids.push_back(child.get());
-        } else {
-            for (const auto& root : Engine::Runtime::Roots())
-                if (IsLive(root.get())) kids.push_back(root.get());
-        }
-        return kids;
-    };
-    auto descendantsOf = [&](const GameObject* parent) {
-        std::vector<GameObject*> all;
-        std::vector<GameObject*> stack = childrenOf(parent);
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            all.push_back(o);
-            for (GameObject* k : childrenOf(o)) stack.push_back(k);
-        }
-        return all;
-    };
-
-    std::vector<const GameObject*> current{from};
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        std::vector<const GameObject*> next;
-        for (const GameObject* at : current) {
-            for (GameObject* candidate : deep[i] ? descendantsOf(at) : childrenOf(at)) {
-                if (candidate->name != names[i]) continue;
-                if (std::find(next.begin(), next.end(), candidate) == next.end()) next.push_back(candidate);
-            }
-        }
-        current = std::move(next);
-    }
-    std::vector<GameObject*> found;
-    if (names.empty()) return found;
-    for (const GameObject* o : current) found.push_back(const_cast<GameObject*>(o));
-    return found;
+    return Engine::SceneQuery::FindAll(path, from);
 }
 
 // The one object a path names; a test failure (and null) for none or several.
