@@ -63,11 +63,7 @@ int RunSessionCommand(const std::vector<std::string>& argv) {
         return 2;
     }
     const auto wallStart = std::chrono::steady_clock::now();
-    UsePackagedAssets();
-    ScratchDataDir data(options->dataDir);
-    UsePreferences(data.Path());
-    Data::PexorLanguageState::SetLanguage(options->locale);
-    RegisterSystemPlugins();
+    WalkEnvironment environment(*options);
 
     if (!options->routeId.empty()) Features::Routes::RouteSelectionState::SetSelectedRoute(options->routeId);
     Features::Routes::RouteService routes(

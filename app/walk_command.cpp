@@ -366,11 +366,7 @@ int RunWalkCommand(const std::vector<std::string>& argv) {
         return 2;
     }
     const auto wallStart = std::chrono::steady_clock::now();
-    UsePackagedAssets();
-    ScratchDataDir data(options->dataDir);
-    UsePreferences(data.Path());
-    Data::PexorLanguageState::SetLanguage(options->locale);
-    RegisterSystemPlugins();
+    WalkEnvironment environment(*options);
 
     Features::Routes::RouteService catalog(
         std::make_shared<Data::ResourcesRouteCatalogRepository>("Pexor/routes.demo"));

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "app/app_environment.h"
+#include "app/plugins.h"
 #include "engine/io/invariant_format.h"
 #include "engine/sim/gpx_reader.h"
 #include "engine/sim/simulated_phone.h"
 #include "src/catalog/navigation_route_projector.h"
+#include "src/catalog/pexor_language_state.h"
 #include "src/routing/google_routes_direct_provider.h"
 
 namespace Pexor::App {
@@ -122,6 +124,13 @@ bool BuildWalkTrack(const WalkOptions& options, const Data::RouteDefinition& rou
         return false;
     track = walk.WalkTrack();
     return true;
+}
+
+WalkEnvironment::WalkEnvironment(const WalkOptions& options) : _data(options.dataDir) {
+    UsePackagedAssets();
+    UsePreferences(_data.Path());
+    Data::PexorLanguageState::SetLanguage(options.locale);
+    RegisterSystemPlugins();
 }
 
 void PreparePhone(const WalkOptions& options, Engine::Sim::Track track, bool trackingNeedsArSession) {

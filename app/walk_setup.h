@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/args.h"
+#include "app/commands.h"
 #include "engine/core/game_object.h"
 #include "engine/sim/route_walk.h"
 #include "engine/sim/sim_script.h"
@@ -41,6 +42,17 @@ std::optional<WalkOptions> ReadWalkOptions(const Args& args, std::string& error)
 // pausing at each point. Empty error on success.
 bool BuildWalkTrack(const WalkOptions& options, const Data::RouteDefinition& route, Engine::Sim::Track& track,
                     std::string& error);
+
+// The program's set-up for one walk, in the order it needs: the packaged
+// assets, preferences in the run's own data folder (removed afterwards unless
+// one was given), the language, and the subsystems' plugins.
+class WalkEnvironment {
+public:
+    explicit WalkEnvironment(const WalkOptions& options);
+
+private:
+    ScratchDataDir _data;
+};
 
 // Puts the phone at the track's start with its tracking script.
 void PreparePhone(const WalkOptions& options, Engine::Sim::Track track, bool trackingNeedsArSession);
