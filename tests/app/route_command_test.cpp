@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/app/command_run.h"
+
 #include "support/free_loopback_port.h"
 #include "support/scratch_dir.h"
 #include <netinet/in.h>
@@ -49,14 +51,10 @@ struct RouteCommand : ::testing::Test {
         Engine::WebRequest::SetExtraCaFile("");
     }
     int Run(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        int rc = Pexor::App::RunRouteCommand(args);
-        std::string o = ::testing::internal::GetCapturedStdout();
-        std::string e = ::testing::internal::GetCapturedStderr();
-        if (out) *out = o;
-        if (err) *err = e;
-        return rc;
+        auto r = Pexor::Tests::RunCaptured(Pexor::App::RunRouteCommand, args);
+        if (out) *out = r.out;
+        if (err) *err = r.err;
+        return r.rc;
     }
     std::filesystem::path streaming;
 };
@@ -134,7 +132,7 @@ TEST_F(RouteCommand, WithoutAReachableServiceItEndsInTheStraightLineSoon) {
 TEST_F(RouteCommand, ALaterPointTakesItsCatalogueSegmentWithoutNetwork) {
     std::string out, err;
     ASSERT_EQ(Run({"--route", "kazan-20-kremlin", "--point", "blagoveshensky_cathedral", "--from",
-                   "55.79648,49.10821", "--osrm-url", "https://127.0.0.1:9/never"},
+                   "55.79648,49.10821", "--osrm-url", Pexor::Tests::RefusedOsrmUrl},
                   &out, &err),
               0);
     EXPECT_TRUE(Has(out, "provider: Precomputed route\n")) << out;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/app/command_run.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,14 +21,10 @@ struct RoutesCommand : ::testing::Test {
         std::filesystem::remove_all(dir);
     }
     int Run(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        int rc = Pexor::App::RunCommand(args);
-        std::string o = ::testing::internal::GetCapturedStdout();
-        std::string e = ::testing::internal::GetCapturedStderr();
-        if (out) *out = o;
-        if (err) *err = e;
-        return rc;
+        auto r = Pexor::Tests::RunCaptured(Pexor::App::RunCommand, args);
+        if (out) *out = r.out;
+        if (err) *err = r.err;
+        return r.rc;
     }
     void UseCatalogText(const std::string& text) {
         std::filesystem::create_directories(dir / "Pexor");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/app/command_run.h"
+
 #include "support/scratch_dir.h"
 
 #include <filesystem>
@@ -16,23 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-    int rc = 0;
-    std::string out;
-    std::string err;
-};
+using Run = Pexor::Tests::CommandRun;
 
 Run Screen(std::vector<std::string> args) {
     args.insert(args.begin(), "screen");
     // Opening the map starts guidance: never the public routing services.
-    args.insert(args.end(), {"--osrm-url", "https://127.0.0.1:9/never"});
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    Run r;
-    r.rc = Pexor::App::RunCommand(args);
-    r.out = ::testing::internal::GetCapturedStdout();
-    r.err = ::testing::internal::GetCapturedStderr();
-    return r;
+    args.insert(args.end(), {"--osrm-url", Pexor::Tests::RefusedOsrmUrl});
+    return Pexor::Tests::RunPexor(args);
 }
 
 class ScreenCommand : public ::testing::Test {

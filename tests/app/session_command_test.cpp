@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/app/command_run.h"
+
 #include <regex>
 #include <sstream>
 
@@ -8,23 +10,13 @@
 
 namespace {
 
-struct Run {
-    int rc = 0;
-    std::string out;
-    std::string err;
-};
+using Run = Pexor::Tests::CommandRun;
 
 Run Session(std::vector<std::string> args) {
     args.insert(args.begin(), "session");
     // Never the public routing services: a refused loopback port fails at once.
-    args.insert(args.end(), {"--osrm-url", "https://127.0.0.1:9/never"});
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    Run r;
-    r.rc = Pexor::App::RunCommand(args);
-    r.out = ::testing::internal::GetCapturedStdout();
-    r.err = ::testing::internal::GetCapturedStderr();
-    return r;
+    args.insert(args.end(), {"--osrm-url", Pexor::Tests::RefusedOsrmUrl});
+    return Pexor::Tests::RunPexor(args);
 }
 
 std::vector<std::string> Reached(const std::string& out) {

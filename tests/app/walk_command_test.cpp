@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/app/command_run.h"
+
 #include "support/scratch_dir.h"
 #include <stdlib.h>
 
@@ -23,23 +25,13 @@ namespace fs = std::filesystem;
 
 // OSRM is asked for the first point; this address refuses at once, so the
 // walk never leaves the machine and goes on with the straight line.
-constexpr const char* NoOsrm = "https://127.0.0.1:9/never";
+constexpr const char* NoOsrm = Pexor::Tests::RefusedOsrmUrl;
 
-struct Run {
-    int rc = 0;
-    std::string out;
-    std::string err;
-};
+using Run = Pexor::Tests::CommandRun;
 
 Run Walk(std::vector<std::string> args) {
     args.insert(args.begin(), "walk");
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    Run r;
-    r.rc = Pexor::App::RunCommand(args);
-    r.out = ::testing::internal::GetCapturedStdout();
-    r.err = ::testing::internal::GetCapturedStderr();
-    return r;
+    return Pexor::Tests::RunPexor(args);
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -139,7 +131,7 @@ TEST_F(WalkCommand, AVisitorCompletesTheKremlinRouteThroughTheScreens) {
 
     const std::string log = ReadFile(dir / "log.txt");
     EXPECT_NE(log.find("[Pexor] Navigation status: Completed"), std::string::npos) << log.substr(0, 2000);
-    EXPECT_NE(log.find("GET https://127.0.0.1:9/never"), std::string::npos) << "the OSRM service asked";
+    EXPECT_NE(log.find(std::string("GET ") + NoOsrm), std::string::npos) << "the OSRM service asked";
     EXPECT_NE(r.err.find("pexor walk: "), std::string::npos) << "a progress line";
 }
 
