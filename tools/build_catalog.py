@@ -28,6 +28,8 @@ import os
 import re
 import sys
 
+import polyline
+
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_GEODATA = os.path.join(REPO_ROOT, "..", "shared", "data", "kazan-places.json")
 SOURCE_FILE = os.path.join(REPO_ROOT, "tools", "catalog_source.json")
@@ -42,7 +44,7 @@ TEST_ROUTE_WORDS = ("test", "campus", "semvar")
 # WGS84 equatorial radius. Using the same formula keeps the written lengths equal to the app's.
 DEGREE = 0.01745329238474369
 EARTH_RADIUS_M = 6378137.0
-POLYLINE_FACTOR = 1e5
+POLYLINE_FACTOR = polyline.FACTOR
 
 WALKING_SPEED_MPS = 1.25          # 4.5 km/h, the walking speed the geodata's times assume
 MIN_SEGMENT_SECONDS = 30.0
@@ -123,61 +125,10 @@ def footprint_distance_m(user, corners):
 
 # ---------------------------------------------------------------- encoded polyline (precision 1e5)
 
-def _round_half_away(value):
-    magnitude = abs(value)
-    whole = math.floor(magnitude)
-    if magnitude - whole >= 0.5:
-        whole += 1
-    return int(whole) if value >= 0 else -int(whole)
+_round_half_away = polyline.round_half_away
+encode_polyline = polyline.encode
+decode_polyline = polyline.decode
 
-
-def _encode_value(value, out):
-    value = ~(value << 1) if value < 0 else value << 1
-    while value >= 0x20:
-        out.append(chr((0x20 | (value & 0x1F)) + 63))
-        value >>= 5
-    out.append(chr(value + 63))
-
-
-def encode_polyline(points):
-    """Same algorithm as tools/polyline_encode.cpp: each coordinate times 1e5, rounded half away from
-    zero, stored as the difference from the previous point."""
-    out = []
-    previous_lat = previous_lon = 0
-    for lat, lon in points:
-        ilat = _round_half_away(lat * POLYLINE_FACTOR)
-        ilon = _round_half_away(lon * POLYLINE_FACTOR)
-        _encode_value(ilat - previous_lat, out)
-        _encode_value(ilon - previous_lon, out)
-        previous_lat, previous_lon = ilat, ilon
-    return "".join(out)
-
-
-def decode_polyline(text):
-    points = []
-    index = 0
-    lat = lon = 0
-    while index < len(text):
-        deltas = []
-        for _ in range(2):
-            result = shift = 0
-            while True:
-                if index >= len(text):
-                    raise CatalogError("polyline ends inside a value")
-                chunk = ord(text[index]) - 63
-                index += 1
-                result |= (chunk & 0x1F) << shift
-                shift += 5
-                if chunk < 0x20:
-                    break
-            deltas.append(~(result >> 1) if result & 1 else result >> 1)
-        lat += deltas[0]
-        lon += deltas[1]
-        points.append((lat / POLYLINE_FACTOR, lon / POLYLINE_FACTOR))
-    return points
-
-
-# ---------------------------------------------------------------- walking-path graph
 
 class WalkingGraph:
     """Undirected graph of the geodata's paths: waypoints with identical coordinates are one node."""

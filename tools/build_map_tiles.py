@@ -36,6 +36,8 @@ import struct
 import sys
 import zlib
 
+import polyline
+
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_GEODATA = os.path.join(REPO_ROOT, "..", "shared", "data", "kazan-places.json")
 RESOURCES = os.path.join(REPO_ROOT, "assets", "Resources", "Pexor")
@@ -98,38 +100,12 @@ def tile_of(lat, lon, zoom):
     return int(x // TILE_SIZE), int(y // TILE_SIZE)
 
 
-# ---------------------------------------------------------------- encoded polyline (precision 1e5)
-
-def decode_polyline(text):
-    points, index, lat, lon = [], 0, 0, 0
-    while index < len(text):
-        values = []
-        for _ in range(2):
-            result, shift = 0, 0
-            while True:
-                if index >= len(text):
-                    raise TileError("truncated encoded polyline")
-                b = ord(text[index]) - 63
-                index += 1
-                result |= (b & 0x1F) << shift
-                shift += 5
-                if b < 0x20:
-                    break
-            values.append(~(result >> 1) if result & 1 else result >> 1)
-        lat += values[0]
-        lon += values[1]
-        points.append((lat / 1e5, lon / 1e5))
-    return points
-
-
-# ---------------------------------------------------------------- which tiles
-
 def route_geometry(route):
     """The route's points and the points of its walking segments, in walking order."""
     lines = [[(p["geo"]["latitude"], p["geo"]["longitude"]) for p in route["points"]]]
     for segment in route.get("segments", []):
         if segment.get("encodedPolyline"):
-            lines.append(decode_polyline(segment["encodedPolyline"]))
+            lines.append(polyline.decode(segment["encodedPolyline"]))
     return lines
 
 
