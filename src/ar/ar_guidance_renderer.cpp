@@ -60,7 +60,10 @@ void ArGuidanceRenderer::EnsureResources() {
         _worldRoot.Reset(root);
     }
 
-    if (Engine::Render::Material::IsMissing(_routeMaterial)) _routeMaterial = CreateMaterial(RouteColor);
+    // The line's renderer multiplies its gradient by its material's colour: a
+    // white material leaves the gradient, which carries the route colour and
+    // the fade, as it is.
+    if (Engine::Render::Material::IsMissing(_routeMaterial)) _routeMaterial = CreateMaterial(Engine::UI::Color::White());
     if (Engine::Render::Material::IsMissing(_targetMaterial)) _targetMaterial = CreateMaterial(TargetColor);
 
     if (!_routeLine && _worldRoot) {
@@ -75,8 +78,7 @@ void ArGuidanceRenderer::EnsureResources() {
         line->widthMultiplier = routeLineWidthMeters;
         line->SetPositionCount(0);
         line->SetEnabled(false);
-        const Engine::UI::Color color = _routeMaterial ? _routeMaterial->color() : RouteColor;
-        line->colorGradient.SetKeys({{color, 0.0f}, {color, 1.0f}},
+        line->colorGradient.SetKeys({{RouteColor, 0.0f}, {RouteColor, 1.0f}},
                                     {{0.15f, 0.0f}, {1.0f, 0.12f}, {1.0f, 0.88f}, {0.15f, 1.0f}});
         _routeLine.Reset(line);
     }

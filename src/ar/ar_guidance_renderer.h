@@ -22,6 +22,8 @@ namespace Pexor::Features::AR {
 //
 // The line, the beacon, their root and their materials are made at the first
 // Render and kept (made again when someone destroyed them); Clear hides them.
+// The line is drawn in RouteColor by its gradient, over a white material; the
+// beacon in TargetColor by its material.
 // A route without a target point id has no target.
 class ArGuidanceRenderer : public Engine::Component, public Navigation::INavigationGuidanceRenderer {
 public:

@@ -8,8 +8,11 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/collider.h"
+#include "engine/render/frame_renderer.h"
+#include "engine/render/image.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
+#include "engine/ui/screen.h"
 #include "engine/xr/ar_camera_manager.h"
 #include "engine/xr/ar_earth_manager.h"
 #include "engine/xr/camera.h"
@@ -153,13 +156,13 @@ TEST_F(GuidanceScene, MakesItsObjectsOnceWithTheirLookAndKeepsThem) {
     EXPECT_EQ(line->numCapVertices, 8);
     EXPECT_EQ(line->numCornerVertices, 6);
     EXPECT_EQ(line->sharedMaterial(), renderer->RouteMaterial());
-    EXPECT_EQ(renderer->RouteMaterial()->color(), Engine::UI::Color(0.99f, 0.77f, 0.16f, 1));
+    EXPECT_EQ(renderer->RouteMaterial()->color(), Engine::UI::Color::White());
+    EXPECT_EQ(line->ColorAt(0.5f), Engine::UI::Color(0.99f, 0.77f, 0.16f, 1));
     // Faded in over the first and out over the last 12 %.
     EXPECT_NEAR(line->ColorAt(0).a, 0.15f, 1e-6f);
     EXPECT_NEAR(line->ColorAt(0.06f).a, 0.575f, 1e-5f);
     EXPECT_NEAR(line->ColorAt(0.5f).a, 1.0f, 1e-6f);
     EXPECT_NEAR(line->ColorAt(1).a, 0.15f, 1e-6f);
-    EXPECT_NEAR(line->ColorAt(0.5f).g, 0.77f, 1e-6f);
 
     Engine::GameObject* beacon = renderer->TargetBeacon();
     EXPECT_EQ(beacon->name, "NavigationTargetBeacon");
@@ -174,6 +177,28 @@ TEST_F(GuidanceScene, MakesItsObjectsOnceWithTheirLookAndKeepsThem) {
     EXPECT_EQ(renderer->RouteLine(), line);
     EXPECT_EQ(renderer->TargetBeacon(), beacon);
     EXPECT_EQ(root->childCount(), 2u);
+}
+
+TEST_F(GuidanceScene, TheLineShowsTheRouteColourAndTheBeaconItsOwn) {
+    // A 400 x 400 view, 60 degrees high: a place z metres ahead and h metres
+    // above the eye lands in column 200, row 200 - 200 h / (z tan 30).
+    Engine::UI::Screen::SetResolution(400, 400);
+    Engine::Render::FrameRenderer frames(nullptr);
+    Render(Route({At(0), At(24)}));
+    const Engine::Render::Image frame = frames.Render();
+    const auto rowAt = [](double z, double h) { return static_cast<int>(200 - 200 * h / (z * std::tan(30 * Degrees))); };
+
+    // The line, 1.37 m below the eye, runs 0 to 24 m ahead with its sample
+    // points 4 m apart; from 4 to 20 m it lies between the fades at its ends,
+    // unlit and opaque: exactly the route colour.
+    const Engine::UI::Color32 yellow = ArGuidanceRenderer::RouteColor.ToColor32();
+    EXPECT_EQ(yellow, Engine::UI::Color32(252, 196, 41, 255));
+    for (double z : {5.0, 10.0, 18.0}) {
+        SCOPED_TRACE(z);
+        EXPECT_EQ(frame.GetPixel(200, rowAt(z, -1.37)), yellow);
+    }
+    // The beacon over the target, 0.75 m above the eye, keeps its material's red.
+    EXPECT_EQ(frame.GetPixel(200, rowAt(24, 0.75)), ArGuidanceRenderer::TargetColor.ToColor32());
 }
 
 TEST_F(GuidanceScene, FarRoutesShowTheirNearestForwardSegment) {
