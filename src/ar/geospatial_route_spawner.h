@@ -29,10 +29,11 @@ namespace Pexor::Features::AR {
 // Puts a route's monuments into the AR view. For the one route it monitors it
 // runs a monitoring routine that, on a fixed tick of real time, decides which
 // points to show, gets each newly shown point an anchor (terrain or
-// geospatial through the earth, or local projection from the last location
-// fix while the earth is not tracked), builds its content under that anchor
-// and removes the content of points no longer wanted. It owns every object it
-// creates and destroys them when they are no longer shown.
+// geospatial through the earth, or, while the earth is not tracked, local
+// projection from the last location fix round the camera), builds its
+// content under that anchor and removes the content of points no longer
+// wanted. It owns every object it creates and destroys them when they are no
+// longer shown.
 //
 // Member functions are spread over several sources, one per concern:
 // geospatial_route_spawner.cpp (lifecycle, monitoring), _selection.cpp,

@@ -1,11 +1,13 @@
 // Each tick brings the shown content in line with where the visitor is:
 // points no longer selected go, newly selected points get an anchor and their
 // content, and points already shown keep theirs.
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/device/location_service.h"
 #include "engine/io/invariant_format.h"
+#include "engine/xr/main_camera.h"
 #include "src/ar/geospatial_route_spawner.h"
 #include "src/ar/local_projection_anchor_provider.h"
 
@@ -77,11 +79,22 @@ void GeospatialRouteSpawner::ReconcileLocalProjectionContent(const Data::RouteRe
         if (CanUseLocalProjectionFallback(*candidate.point)) candidates.push_back(std::move(candidate));
     RemovePointsOutsideSelection(BuildDesiredPointIds(candidates));
 
-    LocalProjectionAnchorProvider provider(spawnedContentRoot, user);
+    // The fix is the phone's own place, so a point is put where it lies from
+    // the camera now; without a camera, from the content root's origin. A
+    // ground point stands on the ground under the visitor, as a geospatial
+    // anchor does without terrain: catalogue points carry no altitude.
+    std::optional<Engine::Vector3> userPosition;
+    if (Engine::Transform* camera = Engine::XR::MainCamera::GetTransform()) userPosition = camera->position();
+    LocalProjectionAnchorProvider provider(spawnedContentRoot, user, userPosition);
+    Engine::XR::GeospatialPose fixPose;
+    fixPose.latitude = user.latitude;
+    fixPose.longitude = user.longitude;
+    fixPose.altitude = user.altitude;
     for (const auto& candidate : candidates) {
         const Data::RoutePointDefinition& point = *candidate.point;
         if (IsShown(point.id)) continue;
-        Engine::Transform* anchor = provider.CreateAnchor(GetAnchorGeoPoint(point), "Anchor_" + point.id);
+        Engine::Transform* anchor =
+            provider.CreateAnchor(GetFallbackAnchorGeoPoint(point, fixPose), "Anchor_" + point.id);
         if (anchor == nullptr) continue;
         _spawnedPoints[point.id] = CreatePointContent(point, anchor);
         _lastAnchorMode = "local-projection";

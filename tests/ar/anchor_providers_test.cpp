@@ -108,6 +108,29 @@ TEST_F(LocalProjectionProvider, PlacesAnchorsUnderTheRootByTheirOffsetFromTheOri
     EXPECT_NEAR(away->localPosition.z, 10.0f, 0.001f);
 }
 
+TEST_F(LocalProjectionProvider, WithAnOriginPositionPlacesAnchorsByTheirOffsetFromThatPlace) {
+    // The visitor at the origin is seen at (8, 1.45, 20) in the world; the
+    // root stands elsewhere and the anchors still land round the visitor.
+    auto* root = Engine::GameObject::Create("Root");
+    root->transform()->localPosition = Engine::Vector3(5.0f, 0.0f, -2.0f);
+    const Engine::Vector3 visitor(8.0f, 1.45f, 20.0f);
+    Data::GeoPoint place = Offset(Origin, 10.0, 3.0);
+    place.altitude -= 1.45;
+    struct Case {
+        const char* name;
+        Engine::Transform* root;
+    };
+    for (const Case& c : {Case{"under the root", root->transform()}, Case{"without a root", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        LocalProjectionAnchorProvider provider(c.root, Origin, visitor);
+        EXPECT_LT(glm::length(provider.CreateAnchor(Origin, "Anchor_here")->position() - visitor), 1e-5f);
+        const Engine::Vector3 offset = provider.CreateAnchor(place, "Anchor_away")->position() - visitor;
+        EXPECT_NEAR(offset.x, 3.0f, 0.001f);
+        EXPECT_NEAR(offset.y, -1.45f, 0.001f);
+        EXPECT_NEAR(offset.z, 10.0f, 0.001f);
+    }
+}
+
 TEST_F(LocalProjectionProvider, WithoutARootItIsNotReadyButStillPlacesAtTheTopOfTheScene) {
     auto* root = Engine::GameObject::Create("Root");
     LocalProjectionAnchorProvider provider(root->transform(), Origin);

@@ -1,14 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/device/location_service.h"
+#include "engine/render/frame_renderer.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/render/shader.h"
 #include "engine/sim/track.h"
+#include "engine/ui/screen.h"
+#include "engine/xr/camera.h"
 #include "tests/ar/spawner_scene.h"
 
 namespace Pexor::Features::AR::Testing {
 namespace {
+
+constexpr double Degrees = 3.14159265358979323846 / 180.0;
 
 class ReconcileWalk : public SpawnerScene {
 protected:
@@ -80,6 +92,52 @@ TEST_F(ReconcileWalk, ShownPointWhoseAnchorVanishedIsPlacedAgain) {
     EXPECT_TRUE(IsShown("kite"));
     EXPECT_EQ(CountLines("[Pexor] Despawned point 'kite' outside its visibility geofence."), 1);
     EXPECT_EQ(CountLines("[Pexor] Spawned point 'Kite' at 0.0m from its footprint using geospatial anchor."), 2);
+}
+
+TEST_F(ReconcileWalk, WithoutEarthTrackingAWalkTowardsAPointShowsItsMonumentWhereItStands) {
+    // The statue stands 60 m north and 4 m east of the origin and, like the
+    // catalogue's points, has no altitude. The walker comes from 10 m north,
+    // looking north, and stops 14 m short of it before the fallback's tick.
+    // The location service is started to report every fix (the spawner's own
+    // start waits for 10 m of movement), so the fix is where the walker stopped.
+    phone().SetEarthTrackingAvailable(false);
+    Engine::Device::LocationService::Start(10.0f, 0.0f);
+    const Data::GeoPoint start = Offset(Origin, 10.0), stop = Offset(Origin, 46.0);
+    phone().SetTrack(Engine::Sim::Track({{0.0, {start.latitude, start.longitude, start.altitude}},
+                                         {26.0, {stop.latitude, stop.longitude, stop.altitude}}}));
+    auto* camera = Engine::GameObject::Create("AR Camera")->AddComponent<Engine::Camera>();
+    camera->tag = Engine::Camera::MainCameraTag;
+    const Engine::UI::Color32 green(0, 255, 0, 255);
+    auto material = std::make_shared<Engine::Render::Material>(
+        Engine::Render::Shader::Find(Engine::Render::RenderPipeline::UnlitShader));
+    material->SetColor(Engine::UI::Color(0, 1, 0, 1));
+    AddSpawner([&](auto& s) { s.placeholderMaterial = material; });
+    Show("ar-ground");
+
+    ASSERT_TRUE(RunUntil([] { return IsShown("statue"); }, 40.0));
+    EXPECT_EQ(spawner->LastAnchorMode(), "local-projection");
+    // On the ground below the camera (1.45 m), 14 m ahead and 4 m to the right.
+    const Engine::Vector3 fromCamera =
+        FindObject("Anchor_statue")->transform()->position() - camera->transform()->position();
+    EXPECT_NEAR(std::hypot(fromCamera.x, fromCamera.z), std::hypot(4.0, 14.0), 0.5);
+    EXPECT_NEAR(std::atan2(fromCamera.x, fromCamera.z) / Degrees, std::atan2(4.0, 14.0) / Degrees, 1.0);
+    EXPECT_NEAR(fromCamera.y, -1.45f, 0.01f);
+
+    // In the frame: a 400 x 400 view 60 degrees high puts a place 4 m right
+    // and 14 m ahead in column 200 + 200 (4 / 14) / tan 30, about 299.
+    Engine::UI::Screen::SetResolution(400, 400);
+    Engine::Render::FrameRenderer frames(nullptr);
+    const Engine::Render::Image frame = frames.Render();
+    long columns = 0;
+    int seen = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (frame.GetPixel(x, y) == green) {
+                columns += x;
+                ++seen;
+            }
+    ASSERT_GT(seen, 100);
+    EXPECT_NEAR(static_cast<double>(columns) / seen, 200 + 200 * (4.0 / 14.0) / std::tan(30 * Degrees), 8.0);
 }
 
 class ReconcileExclusive : public ReconcileWalk {};

@@ -82,7 +82,8 @@ TEST_F(SpawnerMonitoring, WithoutEarthTrackingFallsBackToLocalProjectionAfterThe
         Frame();
         ASSERT_TRUE(ShownByLocalProjection("gate"));
 
-        // Placed under the content root, by its offset from the location fix.
+        // Placed under the content root (no camera here: from its origin) by
+        // its offset from the location fix, on the ground 1.45 m below the fix.
         Engine::GameObject* anchor = FindObject("Anchor_gate");
         ASSERT_NE(anchor, nullptr);
         EXPECT_EQ(anchor->parent(), spawner->spawnedContentRoot->gameObject());
@@ -90,8 +91,9 @@ TEST_F(SpawnerMonitoring, WithoutEarthTrackingFallsBackToLocalProjectionAfterThe
         const auto fix = LocationService::LastData();
         const Engine::Vector3 expected = Geo::GeoProjection::ToLocalPosition(
             Origin, Data::GeoPoint{fix.latitude, fix.longitude, fix.altitude});
-        EXPECT_EQ(anchor->transform()->localPosition, expected);
-        EXPECT_NEAR(expected.y, -1.45f, 0.01f);  // the fix is at the phone's height
+        EXPECT_EQ(anchor->transform()->localPosition.x, expected.x);
+        EXPECT_EQ(anchor->transform()->localPosition.z, expected.z);
+        EXPECT_NEAR(anchor->transform()->localPosition.y, -1.45f, 1e-5f);
         EXPECT_FALSE(log->Contains("Spawned point"));  // local placements are not announced
     }
 }
