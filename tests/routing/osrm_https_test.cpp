@@ -6,6 +6,7 @@
 
 #include "engine/device/java_bridge.h"
 #include "engine/device/java_instance.h"
+#include "engine/device/pexor_http_client_class.h"
 #include "routing/routing_test_support.h"
 #include "support/free_loopback_port.h"
 #include "support/loopback_http_server.h"
@@ -351,7 +352,8 @@ TEST_P(OsrmHttpsAndroidSide, AnErrorStatusWithoutErrorTextLogsAnEmptyError) {
             JavaType::Object,
             {JavaType::String, JavaType::String, JavaType::String, JavaType::Int},
             [nullError](const std::vector<Engine::Device::JavaValue>&) -> Engine::Device::JavaValue {
-                auto result = std::make_shared<Engine::Device::JavaInstance>("com.pexor.net.PexorHttpClient$Result");
+                auto result = std::make_shared<Engine::Device::JavaInstance>(
+                    Engine::Device::PexorHttpClientClass::ResultClassName);
                 result->SetField("code", JavaType::Int, std::int32_t{502});
                 result->SetField("body", JavaType::String, "bad");
                 result->SetField("error", JavaType::String,
