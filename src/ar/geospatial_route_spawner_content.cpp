@@ -14,6 +14,7 @@
 #include "src/ar/embedded_model_animation_player.h"
 #include "src/ar/geospatial_route_spawner.h"
 #include "src/ar/primitive_monument_factory.h"
+#include "src/catalog/blank_text.h"
 #include "src/navigation/blank_text.h"
 
 namespace Pexor::Features::AR {
@@ -31,7 +32,6 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-bool IsTrimmedSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 }  // namespace
 
 GeospatialRouteSpawner::SpawnedPointContent GeospatialRouteSpawner::CreatePointContent(
@@ -117,11 +117,7 @@ Engine::Vector3 GeospatialRouteSpawner::GetVisualLocalPosition(const Data::ArMod
 std::string GeospatialRouteSpawner::NormalizeResourceAddress(std::string_view modelAddress) {
     if (Navigation::IsBlankText(modelAddress)) return "";
 
-    std::size_t begin = 0;
-    std::size_t end = modelAddress.size();
-    while (begin < end && IsTrimmedSpace(modelAddress[begin])) ++begin;
-    while (end > begin && IsTrimmedSpace(modelAddress[end - 1])) --end;
-    std::string path(modelAddress.substr(begin, end - begin));
+    std::string path(Data::TrimWhiteSpace(modelAddress));
     std::replace(path.begin(), path.end(), '\\', '/');
 
     if (StartsWithIgnoringCase(path, ResourcesPrefix)) path.erase(0, ResourcesPrefix.size());

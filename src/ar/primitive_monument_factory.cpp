@@ -16,6 +16,7 @@
 #include "src/ar/hexagon_prism_builder.h"
 #include "src/ar/monument_pulse_animator.h"
 #include "src/ar/pyramid_builder.h"
+#include "src/catalog/blank_text.h"
 
 namespace Pexor::Features::AR {
 namespace {
@@ -26,14 +27,6 @@ using MaterialMap = std::map<PlaceholderShapeType, std::shared_ptr<Engine::Rende
 MaterialMap& Materials() {
     static MaterialMap materials;
     return materials;
-}
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -63,7 +56,7 @@ std::shared_ptr<const Engine::Render::Shader> FindPlaceholderShader() {
 }  // namespace
 
 PlaceholderShapeType PrimitiveMonumentFactory::ParseShape(std::string_view value) {
-    const std::string_view text = Trim(value);
+    const std::string_view text = Data::TrimWhiteSpace(value);
     if (text.empty()) return PlaceholderShapeType::Cube;
     constexpr std::array<std::pair<std::string_view, PlaceholderShapeType>, 4> names{{
         {"Cube", PlaceholderShapeType::Cube},

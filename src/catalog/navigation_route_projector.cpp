@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/xr/main_camera.h"
+#include "src/catalog/blank_text.h"
 #include "src/catalog/geo_projection.h"
 
 namespace Pexor::Features::Navigation {
@@ -21,12 +22,6 @@ constexpr int MaxValueShift = 30;
 constexpr float MinSpacingMeters = 1.0f;
 constexpr float EndPointMinGapMeters = 0.5f;
 
-bool IsBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    });
-}
-
 bool FitsInt32(std::int64_t value) {
     return value >= std::numeric_limits<std::int32_t>::min() &&
            value <= std::numeric_limits<std::int32_t>::max();
@@ -35,7 +30,7 @@ bool FitsInt32(std::int64_t value) {
 
 std::vector<GeoPoint> NavigationRouteProjector::DecodePolyline(std::string_view encodedPolyline) {
     std::vector<GeoPoint> points;
-    if (IsBlank(encodedPolyline)) return points;
+    if (Data::IsBlankText(encodedPolyline)) return points;
 
     // The running sums are kept in 64 bits and must stay within the 32-bit
     // range the format is defined over; anything else is malformed text, not

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <algorithm>
-#include <string_view>
+#include "src/catalog/blank_text.h"
 
 namespace Pexor::Features::Navigation {
 
-// Blank: empty or white space only. Ids and keys compare ordinally otherwise.
-inline bool IsBlankText(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    });
-}
+// The system's one blank rule, under the name the session's code and its
+// users call it by.
+using Data::IsBlankText;
 
 }  // namespace Pexor::Features::Navigation

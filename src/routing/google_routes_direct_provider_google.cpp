@@ -15,6 +15,7 @@
 #include "engine/io/app_paths.h"
 #include "engine/io/invariant_format.h"
 #include "engine/io/json_utility.h"
+#include "src/catalog/blank_text.h"
 #include "src/catalog/navigation_route_projector.h"
 #include "src/catalog/pexor_text.h"
 #include "src/routing/compute_route_matrix_request_dto.h"
@@ -316,11 +317,12 @@ std::optional<RouteMatrixCandidate> GoogleRoutesDirectProvider::SelectBestCandid
             best = std::move(candidate);
             continue;
         }
+        // Quicker always wins, even by less than the tolerance; the distance
+        // decides only between times that are the same within it.
         const float bestSeconds = best->durationSeconds();
         const float scale = std::max(std::fabs(seconds), std::fabs(bestSeconds));
         const bool sameTime = std::fabs(seconds - bestSeconds) <= std::max(1e-6f * scale, 1e-9f);
-        if ((!sameTime && seconds < bestSeconds) ||
-            (sameTime && candidate.distanceMeters() < best->distanceMeters()))
+        if (seconds < bestSeconds || (sameTime && candidate.distanceMeters() < best->distanceMeters()))
             best = std::move(candidate);
     }
     return best;
@@ -381,18 +383,20 @@ std::vector<Navigation::NavigationWarning> GoogleRoutesDirectProvider::BuildWarn
 
 float GoogleRoutesDirectProvider::ParseDurationSeconds(std::string_view durationText, float fallback) {
     if (ProviderText::IsBlank(durationText)) return fallback;
-    std::string text = ProviderText::Trim(durationText);
-    if (!text.empty() && (text.back() == 's' || text.back() == 'S')) text.pop_back();
-    text = ProviderText::Trim(text);
-    std::string_view number = text;
-    if (!number.empty() && number.front() == '+') number.remove_prefix(1);
-    if (number.empty() || !(std::isdigit(static_cast<unsigned char>(number.front())) ||
-                            number.front() == '.' || number.front() == '-'))
+    // The unit goes first, and only as the very last character: "12s " is no
+    // duration. What is left is a number with white space round it and at
+    // most one sign.
+    std::string_view number = durationText;
+    if (number.back() == 's' || number.back() == 'S') number.remove_suffix(1);
+    number = Data::TrimWhiteSpace(number);
+    const bool negative = !number.empty() && number.front() == '-';
+    if (!number.empty() && (number.front() == '+' || negative)) number.remove_prefix(1);
+    if (number.empty() || !(std::isdigit(static_cast<unsigned char>(number.front())) || number.front() == '.'))
         return fallback;
     double value = 0.0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec != std::errc() || end != number.data() + number.size()) return fallback;
-    const auto single = static_cast<float>(value);
+    const auto single = static_cast<float>(negative ? -value : value);
     if (!std::isfinite(value) || !std::isfinite(single)) return fallback;
     return single;
 }

@@ -92,8 +92,7 @@ Engine::Routine GoogleRoutesDirectProvider::SendOpenStreetMapRouteRequest(Naviga
             Engine::Log::Warning(
                 "[Pexor API] Response " + sourceLabel +
                 ": Code=" + (platform ? std::to_string(platform->code) : std::string("0")) +
-                " Result=ConnectionError Error=" +
-                (platform ? PexorApiLogger::FormatError(platform->error) : std::string("No result")) +
+                " Result=ConnectionError Error=" + (platform ? platform->error : std::string("No result")) +
                 " DownloadedBytes=" + (platform ? std::to_string(platform->bytes) : std::string("0")) +
                 " Url=" + shownUrl);
         }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "src/catalog/blank_text.h"
+
 namespace Pexor::Features::Routes {
 
 namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -48,16 +48,9 @@ bool StartsTag(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-bool ProviderText::IsBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return IsSpace(c); });
-}
+bool ProviderText::IsBlank(std::string_view text) { return Data::IsBlankText(text); }
 
-std::string ProviderText::Trim(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && IsSpace(text[b])) ++b;
-    while (e > b && IsSpace(text[e - 1])) --e;
-    return std::string(text.substr(b, e - b));
-}
+std::string ProviderText::Trim(std::string_view text) { return std::string(Data::TrimWhiteSpace(text)); }
 
 bool ProviderText::EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && StartsWithIgnoreCase(a, b);
@@ -102,7 +95,7 @@ std::string ProviderText::ToPlainServiceText(std::string_view text, std::size_t 
             continue;
         }
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || IsSpace(c)) {
+        if (b < 0x20 || b == 0x7F || c == ' ') {
             pendingSpace = true;
             ++i;
             continue;

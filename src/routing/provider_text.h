@@ -17,7 +17,7 @@ public:
     static constexpr std::size_t MaxServiceTextLength = 200;  // characters
     static constexpr const char* Redacted = "<redacted>";
 
-    // Empty or white space only.
+    // The system's blank rule and its white space (src/catalog/blank_text.h).
     static bool IsBlank(std::string_view text);
     static std::string Trim(std::string_view text);
     static bool EqualsIgnoreCase(std::string_view a, std::string_view b);

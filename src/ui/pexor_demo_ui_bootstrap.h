@@ -243,6 +243,14 @@ private:
     void BuildRouteDetailsScreen();
     void BuildTimeline(Engine::UI::RectTransform* parent, const Data::RouteRef& route, float y);
     void BuildPointHistoryScreen();
+    // Where the point history's story card ends: the story's height for the
+    // height its text needs, the way back below it and the content's height.
+    struct StoryLayout {
+        float storyHeight = 0;
+        float backButtonY = 0;
+        float contentHeight = 0;
+    };
+    static StoryLayout LayOutPointHistoryStory(float neededTextHeight);
     void BuildAchievementsScreen();
     void Badge(Engine::UI::RectTransform* parent, float x, float y, std::string_view title,
                std::string_view subtitle, std::string_view iconId, bool unlocked);

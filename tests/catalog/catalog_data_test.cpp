@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "src/catalog/blank_text.h"
 #include "src/catalog/geo_footprint_distance.h"
 #include "src/catalog/geo_point.h"
 #include "src/catalog/navigation_route_projector.h"
@@ -89,10 +89,6 @@ void CollectTexts(const json& value, const std::string& pointer, std::map<std::s
     }
 }
 
-bool IsBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
 GeoPoint Geo(const json& value) {
     return {value.at("latitude").get<double>(), value.at("longitude").get<double>(),
             value.value("altitude", 0.0)};
@@ -124,8 +120,8 @@ TEST(PackagedCatalogTest, TatarVariantDiffersFromRussianOnlyInTexts) {
     for (const auto& [pointer, text] : russianTexts) {
         SCOPED_TRACE(pointer);
         ASSERT_TRUE(tatarTexts.contains(pointer)) << "the Tatar file lacks this text";
-        EXPECT_FALSE(IsBlank(text));
-        EXPECT_FALSE(IsBlank(tatarTexts.at(pointer)));
+        EXPECT_FALSE(Pexor::Data::IsBlankText(text));
+        EXPECT_FALSE(Pexor::Data::IsBlankText(tatarTexts.at(pointer)));
         // Place stories are written for each language, never copied across.
         if (pointer.ends_with("/inspectionDescription") || pointer.ends_with("/description")) {
             EXPECT_NE(text, tatarTexts.at(pointer));
@@ -290,7 +286,7 @@ TEST(PackagedCatalogTest, FootprintsAndArSettingsAreUsable) {
             const json models = ar.value("models", json::array());
             std::set<std::string> modelIds;
             for (const json& model : models) {
-                EXPECT_FALSE(IsBlank(model.value("id", ""))) << "model without id";
+                EXPECT_FALSE(Pexor::Data::IsBlankText(model.value("id", ""))) << "model without id";
                 EXPECT_TRUE(modelIds.insert(model.value("id", "")).second) << "duplicate model id";
                 EXPECT_TRUE(shapes.contains(model.value("placeholderShape", "Cube")));
                 usedShapes.insert(model.value("placeholderShape", "Cube"));

@@ -385,5 +385,28 @@ TEST_F(GuidanceTickTest, ASelectionChangeDropsTheRouteAndValidatesTheNewOne) {
     EXPECT_EQ(validations, 3);
 }
 
+// A check that cannot measure (no point of the newly selected route has a
+// valid position) ends the run, and leaves the last measured distance and
+// the distance block as they were.
+TEST_F(GuidanceTickTest, AStartThatCannotBeMeasuredKeepsTheLastMeasurement) {
+    SelectRoute("nav-walk");
+    StandAt(P1(), 100.0);
+    AddController().StartGuidanceToNextPoi();
+    Run(2.0);
+    ASSERT_TRUE(controller->IsStartLocationValidated());
+    const double measured = controller->NearestRoutePointDistanceMeters();
+    ASSERT_GT(measured, 0.0);
+
+    SelectRoute("nav-invalid");
+    Run(1.0);
+    EXPECT_EQ(controller->Status(), Status::Error);
+    EXPECT_EQ(controller->StatusText(), PexorText::T("navigation.invalidLocation"));
+    EXPECT_FALSE(controller->IsNavigating());
+    EXPECT_FALSE(controller->IsStartLocationValidated());
+    EXPECT_EQ(controller->CurrentRoute(), nullptr);
+    EXPECT_EQ(controller->NearestRoutePointDistanceMeters(), measured);
+    EXPECT_FALSE(controller->StartBlockedByDistance());
+}
+
 }  // namespace
 }  // namespace Pexor::Features::Navigation::Testing

@@ -305,10 +305,17 @@ TEST(DirectFallbackRouteTest, JoiningWarnings) {
 
 class ReroutingTest : public RouteRequestTest {
 protected:
-    // The route's path runs north-south this far east of where it was asked from.
-    FakeRouteProvider& WalkWithPathEastOfOrigin(double eastMeters) {
-        auto& provider = AddControllerWithFakeProvider(
-            [](NavigationSessionController& session) { session.enableFixedTourRerouting = true; });
+    // Frames of a binary fraction of a second: tick times then add up exactly.
+    static constexpr double ExactFrameSeconds = 1.0 / 32.0;
+
+    // The route's path runs north-south this far east of where it was asked
+    // from. The route comes in the one frame run here.
+    FakeRouteProvider& WalkWithPathEastOfOrigin(
+        double eastMeters, const std::function<void(NavigationSessionController&)>& configure = {}) {
+        auto& provider = AddControllerWithFakeProvider([&](NavigationSessionController& session) {
+            session.enableFixedTourRerouting = true;
+            if (configure) configure(session);
+        });
         auto* camera = Engine::GameObject::Create("AR Camera");
         Engine::XR::MainCamera::SetTransform(camera->transform());
         origin = Offset(P1(), 100.0, 0.0);
@@ -319,7 +326,7 @@ protected:
         SelectRoute("nav-walk");
         StandAt(origin);
         controller->StartGuidanceToNextPoi();
-        Frame();
+        Engine::Runtime::Step(ExactFrameSeconds);
         return provider;
     }
     void StandEastOfOrigin(double eastMeters) {
@@ -363,6 +370,22 @@ TEST_F(ReroutingTest, MovingEightMetresOrAnOldRouteAsksAgainAtOnce) {
     EXPECT_EQ(provider.log->requests.size(), 2u);
     Run(2.0);
     EXPECT_EQ(provider.log->requests.size(), 3u);
+}
+
+// Ticks every half second on a route that is stale after one: the tick at
+// exactly one second asks again.
+TEST_F(ReroutingTest, ARouteExactlyAsOldAsTheLimitIsStale) {
+    auto& provider = WalkWithPathEastOfOrigin(0.0, [](NavigationSessionController& session) {
+        session.updateIntervalSeconds = 0.5f;
+        session.staleRouteSeconds = 1.0f;
+    });
+    ASSERT_EQ(provider.log->requests.size(), 1u);
+    const double routeCameAt = Engine::Time::unscaledTime();
+    Engine::Runtime::Run(1.0 - ExactFrameSeconds, ExactFrameSeconds);
+    EXPECT_EQ(provider.log->requests.size(), 1u);
+    Engine::Runtime::Step(ExactFrameSeconds);
+    ASSERT_EQ(Engine::Time::unscaledTime() - routeCameAt, 1.0);
+    EXPECT_EQ(provider.log->requests.size(), 2u);
 }
 
 TEST_F(ReroutingTest, OffByDefault) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,18 @@ TEST_F(SessionControllerTest, RepeatedStatusesAreLoggedOnceAndOnlyActiveOnesRais
     const int activeBefore = stateChanges;
     Run(3.0);
     EXPECT_GE(stateChanges - activeBefore, 3);
+    EXPECT_TRUE(StatusLines(log).empty());
+
+    // Walking towards the point changes the active text on every step, and
+    // still no line is logged for it.
+    std::vector<std::string> texts{controller->StatusText()};
+    for (const double north : {80.0, 60.0, 40.0}) {
+        StandAt(P1(), north);
+        Run(1.0);
+        ASSERT_EQ(controller->Status(), Status::Active);
+        texts.push_back(controller->StatusText());
+    }
+    EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size()) << "the text changed";
     EXPECT_TRUE(StatusLines(log).empty());
 }
 

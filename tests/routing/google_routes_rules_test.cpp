@@ -44,9 +44,17 @@ TEST(GoogleDuration, SecondsTextOrTheFallback) {
     const float fallback = -7.0f;
     for (const auto& c : std::vector<Case>{{"123s", 123.0f},
                                            {"12.5s", 12.5f},
-                                           {" 42S ", 42.0f},
+                                           {" 42S", 42.0f},
+                                           {"42S ", fallback},  // the unit is only the last character
+                                           {"12s ", fallback},
+                                           {" 7 s", 7.0f},
                                            {"+3s", 3.0f},
                                            {"-2.5s", -2.5f},
+                                           {"-.5s", -0.5f},
+                                           {"+-5s", fallback},  // one sign at most
+                                           {"-+5s", fallback},
+                                           {"--5s", fallback},
+                                           {"+ 5s", fallback},
                                            {"1e2s", 100.0f},
                                            {"60", 60.0f},
                                            {"", fallback},
@@ -90,6 +98,10 @@ TEST(GoogleMatrix, BestElementIsTheQuickestThenTheShortest) {
         {{element(0, 400, "300s"), element(1, 350, "300s")}, "b", "equal times: the shorter"},
         {{element(0, 350, "300s"), element(1, 400, "300s")}, "a", "equal times, the first shorter"},
         {{element(0, 100, "300s"), element(1, 900, "299s")}, "b", "the quicker whatever the distance"},
+        {{element(0, 100, "300s"), element(1, 900, "299.9999s")}, "b", "quicker within the tolerance still wins"},
+        {{element(0, 900, "299.9999s"), element(1, 100, "300s")}, "b", "slower within the tolerance, but shorter"},
+        {{element(0, 100, "299.9999s"), element(1, 900, "300s")}, "a", "slower within the tolerance and longer"},
+        {{element(0, 900, "299s"), element(1, 100, "300s")}, "a", "slower beyond the tolerance"},
         {{element(0, 400, "300s"), element(1, 400, "300s")}, "a", "a full tie keeps the first"},
         {{element(0, 100, "300s", "ROUTE_NOT_FOUND"), element(1, 900, "999s")}, "b", "no route"},
         {{element(0, 100, "30s", "route_exists"), element(1, 90, "31s")}, "a", "condition in any case"},
@@ -189,6 +201,7 @@ TEST(GoogleResolveValue, FirstNonBlankTrimmedElseTheFallbackAsItIs) {
     EXPECT_EQ(GoogleRoutesDirectProvider::ResolveValue(" a ", "b", "c", "d"), "a");
     EXPECT_EQ(GoogleRoutesDirectProvider::ResolveValue("", "\tb", "c", "d"), "b");
     EXPECT_EQ(GoogleRoutesDirectProvider::ResolveValue(" ", "", " c", "d"), "c");
+    EXPECT_EQ(GoogleRoutesDirectProvider::ResolveValue("\u00a0", "\u3000b\u2007", "c", "d"), "b");
     EXPECT_EQ(GoogleRoutesDirectProvider::ResolveValue("", "", "", " d "), " d ");
     EXPECT_EQ(GoogleRoutesDirectProvider::ResolveValue("", "", "", std::nullopt), "");
 }

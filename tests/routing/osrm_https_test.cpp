@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/device/java_bridge.h"
+#include "engine/device/java_instance.h"
+#include "engine/device/pexor_http_client_class.h"
 #include "routing/routing_test_support.h"
 #include "support/free_loopback_port.h"
 #include "support/loopback_http_server.h"
@@ -336,6 +338,38 @@ TEST_P(OsrmHttpsAndroidSide, AnAndroidCallThatFailsOnItsOwnGoesOnToTheEngineRequ
                              ": Code=0 Result=ConnectionError Error=java.lang.ClassNotFoundException"));
     ExpectAttempts({GoogleRoutesDirectProvider::EngineUserAgent});
     ExpectBridgeReleased();
+}
+
+// A platform client that answers with an error status and leaves its error
+// text empty, or null: the line writes the error as it came, which is empty.
+TEST_P(OsrmHttpsAndroidSide, AnErrorStatusWithoutErrorTextLogsAnEmptyError) {
+    using Engine::Device::JavaType;
+    for (const bool nullError : {false, true}) {
+        SCOPED_TRACE(nullError ? "null error" : "empty error");
+        Engine::Device::JavaClassDefinition client;
+        client.name = GoogleRoutesDirectProvider::AndroidHttpClientClassName;
+        client.staticMethods["get"] = {
+            JavaType::Object,
+            {JavaType::String, JavaType::String, JavaType::String, JavaType::Int},
+            [nullError](const std::vector<Engine::Device::JavaValue>&) -> Engine::Device::JavaValue {
+                auto result = std::make_shared<Engine::Device::JavaInstance>(
+                    Engine::Device::PexorHttpClientClass::ResultClassName);
+                result->SetField("code", JavaType::Int, std::int32_t{502});
+                result->SetField("body", JavaType::String, "bad");
+                result->SetField("error", JavaType::String,
+                                 nullError ? Engine::Device::JavaValue(nullptr) : Engine::Device::JavaValue(""));
+                result->SetField("bytes", JavaType::Int, std::int32_t{3});
+                result->SetField("transport", JavaType::String, "android");
+                return result;
+            }};
+        JavaBridge::RegisterClass(client);
+        Answer(200, GoodBody());
+        auto report = Ask();
+        ASSERT_TRUE(report->result->isSuccess) << "the engine's request follows";
+        EXPECT_TRUE(log.Has(Engine::LogType::Warning,
+                            std::string("[Pexor API] Response ") + AndroidLabel +
+                                ": Code=502 Result=ConnectionError Error= DownloadedBytes=3 Url=" + Url()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AndroidPlatformHttp, OsrmHttpsAndroidSide, ::testing::Values(Path::Android));

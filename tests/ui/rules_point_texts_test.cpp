@@ -44,6 +44,7 @@ TEST_F(RulesPointTextsTest, PointSubtitles) {
         {"walk", "epiphany_belltower", "", "point.epiphany", nullptr},
         {"walk", "shamil_house", "Дом с башенками", nullptr, "Дом с башенками"},
         {"walk", "shamil_house", "   ", "point.arDefault", nullptr},
+        {"walk", "shamil_house", "\u00a0\u2007", "point.arDefault", nullptr},  // Unicode spaces are blank too
         {"walk", "Kul_sharif", "", "point.arDefault", nullptr},
     };
     for (bool tatar : {false, true}) {

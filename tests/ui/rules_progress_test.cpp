@@ -51,6 +51,9 @@ TEST_F(RulesProgressTest, RemainingMinutesNeverFallBelowOne) {
         {20, 4, 0, 20}, {20, 4, 1, 15}, {20, 3, 1, 14}, {60, 9, 8, 7},
         {20, 3, 3, 1},  {20, 3, 5, 1},  {20, 3, -2, 20}, {0, 3, 0, 18},  // duration from the points
         {20, 0, 0, 0},
+        // Whole-number arithmetic: no minute too many where a floating-point
+        // product would land just above a whole minute.
+        {10, 10, 9, 1}, {30, 10, 9, 3}, {25, 5, 2, 15}, {20, 4, 4, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.minutes << " min, " << c.visited << " of " << c.points);

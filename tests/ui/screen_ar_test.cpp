@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -377,8 +376,6 @@ TEST_F(ScreenArTest, TheActiveFooterShowsTheWalk) {
     EXPECT_EQ(ReadText("Target", footer).text, "Спасская башня");
     EXPECT_EQ(ReadText("Distance", footer).text, Probe().FormatDistance(Session()->CurrentDistanceMeters()));
     EXPECT_NEAR(Session()->CurrentDistanceMeters(), 30, 3);
-    const int minutes = static_cast<int>(std::ceil(Session()->CurrentEtaSeconds() / 60.0f));
-    EXPECT_EQ(ReadText("Eta", footer).text, std::to_string(minutes) + " мин");
     EXPECT_EQ(ReadText("DistanceLabel", footer).text, "Расстояние");
     EXPECT_EQ(ReadText("EtaLabel", footer).text, "Время в пути");
     EXPECT_EQ(ReadText("NavigationStatus", footer).text, "Прямая линия до точки, не пешеходный путь.");
@@ -388,6 +385,25 @@ TEST_F(ScreenArTest, TheActiveFooterShowsTheWalk) {
     EXPECT_EQ(ReadText("Stop/Fill/Text", footer).text, "Стоп");
     EXPECT_EQ(FillOf(Find("Stop", footer)), PexorWidgetBuilders::GetButtonFill(PexorButtonStyle::Danger));
     EXPECT_FALSE(Has("ArModelSelector")) << "the Kremlin route of this catalogue offers no choice";
+}
+
+// The visitor stands still, so the ETA is the route's whole duration.
+TEST_F(ScreenArTest, TheActiveFooterRoundsTheEtaUpToWholeMinutes) {
+    struct Case {
+        float durationSeconds;
+        const char* eta;
+    };
+    const Case cases[] = {{61, "2 мин"}, {60, "1 мин"}, {0, "0 мин"}};
+    UseFakeRouteProvider();
+    StartShell();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.durationSeconds);
+        Probe().StopNavigationGuidance();
+        Provider()->settings.durationSeconds = c.durationSeconds;
+        ASSERT_TRUE(WalkInAr());
+        ASSERT_FLOAT_EQ(Session()->CurrentEtaSeconds(), c.durationSeconds);
+        EXPECT_EQ(ReadText("ActiveFooter/Eta", Ar()).text, c.eta);
+    }
 }
 
 TEST_F(ScreenArTest, TheStatusLineAndAttributionFollowTheRouteProvider) {

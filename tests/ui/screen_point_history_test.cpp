@@ -86,6 +86,27 @@ TEST_F(PointHistoryScreenTest, ALongStoryGrowsTheCardAndIsShownAsTyped) {
     EXPECT_LE(needed, RectOf(Find("Story/Fill/StoryText", Page())).height);
 }
 
+// The story's height, from the height its text needs, rounded up.
+TEST(PointHistoryStoryLayout, TheCardGrowsWithTheTextAndPushesTheWayBackDown) {
+    struct Case {
+        float needed;
+        float h, backButtonY, contentHeight;
+    };
+    const Case cases[] = {
+        {0, 280, 652, 760},        // the smallest card
+        {264, 280, 652, 760},      // just fits it
+        {264.1f, 281, 653, 760},   // rounded up past it
+        {600.4f, 617, 989, 1079},  // the content grows too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.needed);
+        const auto layout = ShellProbe::LayOutPointHistoryStory(c.needed);
+        EXPECT_FLOAT_EQ(layout.storyHeight, c.h);
+        EXPECT_FLOAT_EQ(layout.backButtonY, c.backButtonY);
+        EXPECT_FLOAT_EQ(layout.contentHeight, c.contentHeight);
+    }
+}
+
 TEST_F(PointHistoryScreenTest, AMissingSubjectShowsThatNoPointWasFound) {
     struct Case {
         const char* situation;

@@ -51,7 +51,7 @@ TEST_F(ShellFlowsTest, TheDisclosureComesFirstAndCancellingReturnsWhereTheWalkBe
         {"Settings", "Settings"},
         {"RouteDetails", "RouteDetails"},
         {"ArDisclosure", "RouteDetails"},  // begun again from the disclosure itself
-        {"PointReached", "RouteDetails"},  // its point may be confirmed by now
+        {"PointReached", "RouteDetails"},  // no reached point: it shows the next, unreached one
     };
     StartShell();
     for (const Case& c : cases) {
@@ -84,21 +84,40 @@ TEST_F(ShellFlowsTest, ConsentHoldsForTheRunOfTheApp) {
     EXPECT_EQ(Shown(), "ArSession") << "no second disclosure in the same run";
 }
 
-// The point-reached page's confirmation begins the walk again; without
-// consent the disclosure comes, and cancelling it must not lead back to a
-// point-reached page that would show the next, unreached point.
-TEST_F(ShellFlowsTest, CancellingTheDisclosureAfterAConfirmedPointLeadsToTheRouteDetails) {
+// Without consent, the AR tab on a collapsed point-reached page and the
+// page's confirmation both bring the disclosure. Cancelling it comes back to
+// the page while its point still waits for confirmation, so the point can be
+// confirmed; after the confirmation the page would show the next, unreached
+// point as if reached, so cancelling leads to the route details instead.
+TEST_F(ShellFlowsTest, CancellingTheDisclosureReturnsToAReachedPointOnlyWhileItWaitsForConfirmation) {
     StartShell();
     const Data::RouteRef route = PublicRoute(Kremlin);
     Session()->PointReached.Raise(route, PointOf(route, 0));
     ASSERT_EQ(Shown(), "PointReached");
+    auto cancelDisclosure = [this] {
+        ASSERT_EQ(Shown(), "ArDisclosure");
+        ASSERT_TRUE(Tap("Scroll/Content/Cancel", ScreenRoot("ArDisclosure")));
+    };
 
-    Probe().CompleteInspectionAndContinue(route, PointOf(route, 0));
-    EXPECT_EQ(Probe().GetVisitedCount(route.get()), 1);
+    ASSERT_TRUE(Tap("InspectionExpanded/Header", ScreenRoot("PointReached")));
+    ASSERT_TRUE(Tap(Tab("Nav_AR")));
+    cancelDisclosure();
+    EXPECT_EQ(Shown(), "PointReached");
+    EXPECT_EQ(ReadText("InspectionCollapsed/Header/Title", ScreenRoot("PointReached")).text,
+              route->points[0].name);
+
+    ASSERT_TRUE(Tap("InspectionCollapsed/Seen", ScreenRoot("PointReached")));
+    EXPECT_EQ(Probe().GetVisitedCount(route.get()), 1) << "the reached point could still be confirmed";
     EXPECT_EQ(Probe().LastReachedRoute(), nullptr);
-    EXPECT_EQ(Shown(), "ArDisclosure");
-    Probe().CancelArDisclosure();
+    cancelDisclosure();
     EXPECT_EQ(Shown(), "RouteDetails");
+
+    // The page, now showing the next point, is no place to come back to.
+    Probe().ShowScreen("PointReached");
+    ASSERT_TRUE(Tap(Tab("Nav_AR")));
+    cancelDisclosure();
+    EXPECT_EQ(Shown(), "RouteDetails");
+    EXPECT_FALSE(Session()->IsNavigating()) << "cancelling starts nothing";
 }
 
 // --- beginning and stopping the walk; the AR switch rule --------------------

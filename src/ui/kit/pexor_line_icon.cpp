@@ -1,11 +1,11 @@
 #include "src/ui/kit/pexor_line_icon.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 
 #include "engine/ui/rect_transform.h"
+#include "src/catalog/blank_text.h"
 
 namespace Pexor::Features::UI {
 
@@ -19,14 +19,10 @@ constexpr int kCircleSegments = 32;
 constexpr int kDiskSegments = 10;
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-bool IsBlank(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
 }  // namespace
 
 void PexorLineIcon::Configure(std::string_view id, const Engine::UI::Color& iconColor) {
-    iconId = IsBlank(id) ? std::string("home") : std::string(id);
+    iconId = Data::IsBlankText(id) ? std::string("home") : std::string(id);
     color = iconColor;
     raycastTarget = false;
     SetVerticesDirty();

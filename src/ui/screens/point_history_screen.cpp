@@ -26,6 +26,11 @@ constexpr float MinContentHeight = 760;
 
 }  // namespace
 
+PexorDemoUiBootstrap::StoryLayout PexorDemoUiBootstrap::LayOutPointHistoryStory(float neededTextHeight) {
+    const float h = std::max(MinStoryHeight, std::ceil(neededTextHeight) + 16);
+    return {h, 372 + h, std::max(MinContentHeight, 462 + h)};
+}
+
 void PexorDemoUiBootstrap::BuildPointHistoryScreen() {
     RectTransform* screen = _pointHistoryScreen.Get();
     if (!screen) return;
@@ -71,14 +76,15 @@ void PexorDemoUiBootstrap::BuildPointHistoryScreen() {
     story->lineSpacing = 1;
 
     // The card grows with its story; the way back follows below it.
-    const float h = std::max(MinStoryHeight, std::ceil(story->PreferredHeightForWidth(StoryTextWidth)) + 16);
+    const StoryLayout layout = LayOutPointHistoryStory(story->PreferredHeightForWidth(StoryTextWidth));
+    const float h = layout.storyHeight;
     story->rectTransform()->sizeDelta = {StoryTextWidth, h};
     fill->sizeDelta = {ContentWidth - 2, h + 30};
     if (auto* card = fill->parentRectTransform()) card->sizeDelta = {ContentWidth, h + 32};
 
-    _ui.UiButton(content, "BackToRoute", Margin, 372 + h, ContentWidth, 54,
+    _ui.UiButton(content, "BackToRoute", Margin, layout.backButtonY, ContentWidth, 54,
                  PexorWidgetBuilders::T("history.back"), PexorButtonStyle::Primary, back);
-    content->sizeDelta = {PageWidth, std::max(MinContentHeight, 462 + h)};
+    content->sizeDelta = {PageWidth, layout.contentHeight};
 }
 
 }  // namespace Pexor::Features::UI

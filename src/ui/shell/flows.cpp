@@ -40,12 +40,15 @@ void PexorDemoUiBootstrap::BeginArWalk() {
         ActivateArWalk();
         return;
     }
-    // Cancelling the disclosure comes back here. Not to the disclosure page
-    // itself, and not to the point-reached page: by now its point may be
-    // confirmed, and the page would show the next point as if reached.
+    // Cancelling the disclosure comes back here, but not to the disclosure
+    // page itself. The point-reached page is a place to come back to only
+    // while its reached point waits for confirmation; once confirmed, the page
+    // would show the next, unreached point as if it had been reached.
     const ScreenRouter* router = _screenRouter.Get();
     const std::string shown = router ? router->ActiveScreenId() : std::string();
-    const bool returnable = router && shown != "ArDisclosure" && shown != "PointReached";
+    const bool reachedPointPending = _lastReachedPoint != nullptr;
+    const bool returnable =
+        router && shown != "ArDisclosure" && (shown != "PointReached" || reachedPointPending);
     _arDisclosureReturnScreenId = returnable ? shown : "RouteDetails";
     ShowScreen("ArDisclosure");
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "engine/io/invariant_format.h"
@@ -150,9 +150,14 @@ float PexorDemoUiBootstrap::GetProgress01(const RouteDefinition* route) {
 // A finished route still shows one minute.
 int PexorDemoUiBootstrap::GetRemainingMinutes(const RouteDefinition* route, int visitedCount) {
     if (!route || route->points.empty()) return 0;
-    const float left =
-        std::clamp(1.0f - static_cast<float>(visitedCount) / static_cast<float>(PointCount(*route)), 0.0f, 1.0f);
-    return std::max(1, static_cast<int>(std::ceil(static_cast<float>(GetRouteDuration(route)) * left)));
+    // In whole numbers: a product in floating point lands just above a whole
+    // minute (10 x (1 - 9/10)) and its ceiling then shows a minute too many.
+    const std::int64_t points = PointCount(*route);
+    const std::int64_t left = std::clamp<std::int64_t>(points - visitedCount, 0, points);
+    const std::int64_t minutes = GetRouteDuration(route);
+    const std::int64_t product = minutes * left;
+    const std::int64_t ceiling = product / points + (product % points > 0 ? 1 : 0);
+    return static_cast<int>(std::max<std::int64_t>(1, ceiling));
 }
 
 // The first unvisited point in list order, which is not always the session's

@@ -64,6 +64,9 @@ struct PexorDemoUiBootstrapProbe {
     }
     static int GetVisitedCount(const Data::RouteDefinition* r) { return PexorDemoUiBootstrap::GetVisitedCount(r); }
     static float GetProgress01(const Data::RouteDefinition* r) { return PexorDemoUiBootstrap::GetProgress01(r); }
+    static PexorDemoUiBootstrap::StoryLayout LayOutPointHistoryStory(float needed) {
+        return PexorDemoUiBootstrap::LayOutPointHistoryStory(needed);
+    }
     static int GetRemainingMinutes(const Data::RouteDefinition* r, int visited) {
         return PexorDemoUiBootstrap::GetRemainingMinutes(r, visited);
     }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/ui/rect_transform.h"
@@ -62,6 +64,7 @@ TEST_F(LineIconTest, EveryIconHasItsStrokeCount) {
         {"Home", 2 * kCircle},     // ids are case-sensitive
         {"", 9},                   // blank draws "home"
         {"  ", 9},
+        {"\u00a0", 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("id '") + c.id + "'");
@@ -71,10 +74,83 @@ TEST_F(LineIconTest, EveryIconHasItsStrokeCount) {
     }
 }
 
+// A 24 x 24 icon is drawn on the grid itself: grid (x, y) lies at local
+// (x - 12, 12 - y). Segment k's quad is vertices 28k to 28k + 3; its caps'
+// centres, vertices 28k + 4 and 28k + 16, are its two ends.
+struct GridPoint {
+    float x, y;
+};
+struct Stroke {
+    int index;
+    GridPoint from, to;
+};
+
+// The point k / 32 of the way round a circle, where its k-th segment ends.
+GridPoint OnCircle(GridPoint c, float r, int k) {
+    const float a = static_cast<float>(k) * 2.0f * std::numbers::pi_v<float> / kCircle;
+    return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
+}
+GridPoint Spoke(float radius, int k) { return OnCircle({12, 12}, radius, k * 4); }
+
+void ExpectAt(const Engine::Vector3& local, GridPoint grid, const char* end) {
+    EXPECT_NEAR(local.x + 12, grid.x, 1e-3) << end << " x";
+    EXPECT_NEAR(12 - local.y, grid.y, 1e-3) << end << " y";
+}
+
+TEST_F(LineIconTest, StrokesRunBetweenTheirGridPoints) {
+    struct Case {
+        const char* id;
+        std::vector<Stroke> strokes;
+    };
+    const std::vector<Case> cases = {
+        {"home", {{0, {3.5f, 11.2f}, {12, 4}}, {1, {12, 4}, {20.5f, 11.2f}}, {5, {8.5f, 14.3f}, {15.5f, 14.3f}},
+                  {8, {19.5f, 20}, {19.5f, 11}}}},
+        {"route", {{0, {8.2f, 6}, OnCircle({6, 6}, 2.2f, 1)}, {32, {20.2f, 18}, OnCircle({18, 18}, 2.2f, 1)},
+                   {64, {6, 8.2f}, {6, 11.5f}}, {67, {15, 14.5f}, {18, 17.2f}}}},
+        {"ar", {{0, {4, 8}, {4, 6.5f}}, {4, {17.5f, 4}, {20, 6.5f}}, {7, {20, 17.5f}, {17.5f, 20}},
+                {11, {4, 17.5f}, {4, 16}}, {12, {15, 12}, OnCircle({12, 12}, 3, 1)}}},
+        {"map", {{0, {4, 6}, {9, 4.5f}}, {3, {20, 5}, {20, 18}}, {7, {4, 20}, {4, 6}}, {9, {15, 6.5f}, {15, 20}},
+                 {12, {16.5f, 14}, {18, 13}}}},
+        {"target", {{0, {15, 12}, OnCircle({12, 12}, 3, 1)}, {32, {12, 3.5f}, {12, 7}}, {35, {17, 12}, {20.5f, 12}}}},
+        {"settings", {{0, {14.8f, 12}, OnCircle({12, 12}, 2.8f, 1)}, {32, {18, 12}, {20, 12}},
+                      {34, {12, 18}, {12, 20}}, {39, Spoke(6, 7), Spoke(8, 7)}}},
+        {"trophy", {{0, {8, 4}, {16, 4}}, {3, {15, 11}, {12, 13}}, {9, {5.5f, 9}, {8.5f, 9}},
+                    {12, {18.5f, 9}, {15.5f, 9}}, {15, {10, 18}, {14, 18}}}},
+        {"badge-star", {{0, {12, 4}, {14.3f, 9.2f}}, {4, {17, 19}, {12, 16}}, {9, {9.7f, 9.2f}, {12, 4}}}},
+        {"badge-tower", {{0, {7, 20}, {8, 8}}, {4, {16, 8}, {17, 20}}, {7, {10, 15}, {14, 15}}}},
+        {"badge-book", {{1, {19, 5}, {19, 20}}, {3, {5, 20}, {5, 5}}, {4, {12, 5}, {12, 20}}, {6, {14, 9}, {16, 9}}}},
+        {"clock", {{0, {19, 12}, OnCircle({12, 12}, 7, 1)}, {32, {12, 12}, {12, 7.5f}}, {33, {12, 12}, {15.5f, 14}}}},
+        {"close", {{0, {6, 6}, {18, 18}}, {1, {18, 6}, {6, 18}}}},
+        {"check", {{0, {5, 12.5f}, {10, 17}}, {1, {10, 17}, {19, 7}}}},
+        {"chev-up", {{0, {5, 15}, {12, 8}}, {1, {12, 8}, {19, 15}}}},
+        {"chev-down", {{0, {5, 9}, {12, 16}}, {1, {12, 16}, {19, 9}}}},
+        {"chev-left", {{0, {15, 5}, {8, 12}}, {1, {8, 12}, {15, 19}}}},
+        {"chev-right", {{0, {9, 5}, {16, 12}}, {1, {16, 12}, {9, 19}}}},
+        {"arrow-right", {{0, {5, 12}, {18, 12}}, {1, {13, 7}, {18, 12}}, {2, {18, 12}, {13, 17}}}},
+        {"camera", {{1, {20, 7}, {20, 19}}, {4, {8, 7}, {10, 4.5f}}, {6, {14, 4.5f}, {16, 7}},
+                    {7, {15.6f, 13}, OnCircle({12, 13}, 3.6f, 1)}}},
+        {"refresh", {{0, {19, 12}, OnCircle({12, 12}, 7, 1)}, {32, {14, 12}, OnCircle({12, 12}, 2, 1)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto& mesh = Make(c.id)->GetMesh();
+        for (const Stroke& stroke : c.strokes) {
+            SCOPED_TRACE(testing::Message() << "segment " << stroke.index);
+            const std::size_t base = static_cast<std::size_t>(stroke.index) * kSegmentVertices;
+            ASSERT_LT(base + 16, mesh.vertices.size());
+            ExpectAt(mesh.vertices[base + 4].position, stroke.from, "from");
+            ExpectAt(mesh.vertices[base + 16].position, stroke.to, "to");
+        }
+    }
+}
+
 TEST_F(LineIconTest, PlayIsOneFilledTriangle) {
     const auto& mesh = Make("play")->GetMesh();
-    EXPECT_EQ(mesh.vertices.size(), 3u);
+    ASSERT_EQ(mesh.vertices.size(), 3u);
     EXPECT_EQ(mesh.triangleCount(), 1u);
+    ExpectAt(mesh.vertices[0].position, {8, 5.5f}, "first");
+    ExpectAt(mesh.vertices[1].position, {18, 12}, "second");
+    ExpectAt(mesh.vertices[2].position, {8, 18.5f}, "third");
 }
 
 TEST_F(LineIconTest, AliasesDrawExactlyTheirOriginals) {

@@ -46,6 +46,11 @@ TEST_F(SafeAreaFitterTest, AnchorsCoverTheSafeAreaAtCreation) {
         {1080, 2400, {0, 90, 1080, 2250}, 0, 0.0375f, 1, 0.975f},
         {2400, 1080, {90, 0, 2220, 1080}, 0.0375f, 0, 0.9625f, 1},  // landscape notch on the left
         {1000, 2000, {100, 200, 700, 1600}, 0.1f, 0.1f, 0.8f, 0.9f},
+        // A screen of no width or height (before layout) counts as one pixel
+        // wide or high: the anchors stay finite and within the screen.
+        {0, 2400, {0, 90, 1080, 2250}, 0, 0.0375f, 1, 0.975f},
+        {1080, 0, {0, 0, 1080, 2400}, 0, 0, 1, 1},
+        {0, 0, {0, 0, 1080, 2400}, 0, 0, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
