@@ -1,7 +1,6 @@
 #include "engine/io/stale_temp_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,20 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "support/ended_process.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The id of a process that has ended and been waited for.
-int DeadPid() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
+using Pexor::Tests::EndedProcessId;
 
 TEST(StaleTempFiles, TheWriterIsReadFromTheEndOfTheName) {
     struct Case {
@@ -47,14 +40,14 @@ TEST(StaleTempFiles, TheWriterIsReadFromTheEndOfTheName) {
 TEST(StaleTempFiles, ProcessesAreRunningUntilTheyEnd) {
     EXPECT_TRUE(Engine::IsProcessRunning(::getpid()));
     EXPECT_TRUE(Engine::IsProcessRunning(1));  // the first process of the system
-    EXPECT_FALSE(Engine::IsProcessRunning(DeadPid()));
+    EXPECT_FALSE(Engine::IsProcessRunning(EndedProcessId()));
     EXPECT_FALSE(Engine::IsProcessRunning(0));
     EXPECT_FALSE(Engine::IsProcessRunning(-1));
 }
 
 TEST(StaleTempFiles, OnlyFilesOfEndedWritersAreSwept) {
     Pexor::Tests::ScratchDir dir("pexor-stale-temp");
-    const std::string dead = std::to_string(DeadPid());
+    const std::string dead = std::to_string(EndedProcessId());
     const std::string alive = std::to_string(::getpid());
     const std::vector<std::string> files = {
         "prefs.json.tmp-" + dead,      // swept
