@@ -73,7 +73,8 @@ JavaClassDefinition PexorHttpClientClass::Definition() {
 
 std::shared_ptr<JavaInstance> PexorHttpClientClass::Get(const std::string& url, const std::string& accept,
                                                         const std::string& userAgent,
-                                                        std::int32_t timeoutMillis, std::size_t maxBodyBytes) {
+                                                        std::int32_t timeoutMillis,
+                                                        std::size_t maxBodyBytes) {
     if (timeoutMillis < 0)
         throw JavaException("java.lang.IllegalArgumentException", "timeout can not be negative");
     const bool https = StartsWithNoCase(url, "https://");

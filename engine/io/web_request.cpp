@@ -417,7 +417,7 @@ void StartFileRead(WebRequest::State& s) {
 }
 
 void StartMemory(WebRequest::State& s) {
-    WebRequest::TransportRequest request{s.method,         s.url,          s.requestHeaders,    s.body,
+    WebRequest::TransportRequest request{s.method,         s.url,           s.requestHeaders,  s.body,
                                          s.timeoutSeconds, s.redirectLimit, s.maxResponseBytes};
     auto transport = P().transport;  // the handler may replace itself
     auto answer = transport(request);

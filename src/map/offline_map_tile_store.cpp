@@ -227,7 +227,8 @@ void OfflineMapTileStore::StorePersistentTile(const std::string& key, std::span<
 OfflineMapTileStore::TexturePtr OfflineMapTileStore::DecodeTexture(const std::string& key,
                                                                    std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return nullptr;
-    if (bytes.size() == CartoPlaceholderBytes && Engine::Sha256::HexDigest(bytes) == State().placeholderSha256) {
+    if (bytes.size() == CartoPlaceholderBytes &&
+        Engine::Sha256::HexDigest(bytes) == State().placeholderSha256) {
         Engine::Log::Warning("[Pexor API] Rejected Carto API-key placeholder: Key=" + LoggedKey(key));
         return nullptr;
     }

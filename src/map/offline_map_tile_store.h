@@ -74,9 +74,10 @@ public:
     // Lookup without network: memory, packaged tile, persistent file.
     static bool TryGetTexture(const std::string& key, TexturePtr& texture);
 
-    // Lookup, else one download (GET with a 12 s time-out). Reports one result
-    // through onCompleted (when set) as it ends: in its first step for a tile
-    // found by the lookup, else once the download is done. A blank url means
+    // Lookup, else one download (GET with a 12 s time-out, keeping at most
+    // MaxTileBytes). Reports one result through onCompleted (when set) as it
+    // ends: in its first step for a tile found by the lookup, else once the
+    // download is done. A blank url means
     // the URL is built from the key. Run it as a nested step of a routine;
     // stopping that routine abandons the download and reports nothing.
     static Engine::Routine LoadTile(std::string key, std::string url, LoadCallback onCompleted);

@@ -37,7 +37,8 @@ void PexorApiLogger::LogRequest(const Engine::WebRequest* request, std::string_v
         std::string line = std::string(Prefix) + "Request " + FormatLabel(label) + ": " +
                            FormatMethod(request) + " " + SanitizeUrl(request->url());
         if (body && !ProviderText::IsBlank(*body)) line += " Body=" + Preview(*body, secrets);
-        Engine::Log::Info(Engine::EscapeControlCharacters(ProviderText::RedactSecrets(std::move(line), secrets)));
+        Engine::Log::Info(
+            Engine::EscapeControlCharacters(ProviderText::RedactSecrets(std::move(line), secrets)));
     } catch (const std::exception& e) {
         Engine::Log::Warning(std::string(Prefix) + "Request log failed: " + e.what());
     }

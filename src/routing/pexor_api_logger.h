@@ -35,7 +35,7 @@ public:
     // masked, then cut after MaxPreviewLength characters with "..." (no part
     // of a secret is left at the cut); "-" for blank.
     static std::string Preview(std::string_view value, std::span<const std::string> secrets = {});
-    static std::string SanitizeUrl(std::string_view url);                // "<empty>" for blank
+    static std::string SanitizeUrl(std::string_view url);  // "<empty>" for blank
     static bool IsSecretQueryKey(std::string_view key);
 
     PexorApiLogger() = delete;

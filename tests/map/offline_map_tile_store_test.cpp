@@ -33,19 +33,29 @@ TEST(TileKeyTest, ParsingAcceptsOnlyThreeIntegersInTheZoomRange) {
         int zoom, x, y;
     };
     const Case cases[] = {
-        {"16/0/0", true, 16, 0, 0},   {"18/100000/50000", true, 18, 100000, 50000},
+        {"16/0/0", true, 16, 0, 0},
+        {"18/100000/50000", true, 18, 100000, 50000},
         {"17/+5/ 7", true, 17, 5, 7},  // integer syntax: a sign and white space round a part
-        {"15/1/1", false, 0, 0, 0},   {"19/1/1", false, 0, 0, 0},
-        {"17/-1/0", false, 0, 0, 0},  {"17/0/-1", false, 0, 0, 0},
-        {"17/1", false, 0, 0, 0},     {"17//1", false, 0, 0, 0},
-        {"17/1/1/1", false, 0, 0, 0}, {"a/1/1", false, 0, 0, 0},
-        {"17/1.5/1", false, 0, 0, 0}, {"17/2147483648/1", false, 0, 0, 0},
-        {"17/../1", false, 0, 0, 0},  {"", false, 0, 0, 0},
+        {"15/1/1", false, 0, 0, 0},
+        {"19/1/1", false, 0, 0, 0},
+        {"17/-1/0", false, 0, 0, 0},
+        {"17/0/-1", false, 0, 0, 0},
+        {"17/1", false, 0, 0, 0},
+        {"17//1", false, 0, 0, 0},
+        {"17/1/1/1", false, 0, 0, 0},
+        {"a/1/1", false, 0, 0, 0},
+        {"17/1.5/1", false, 0, 0, 0},
+        {"17/2147483648/1", false, 0, 0, 0},
+        {"17/../1", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
         {"   ", false, 0, 0, 0},
         // Inside the grid of the zoom: 2^zoom columns and rows.
-        {"16/65535/65535", true, 16, 65535, 65535}, {"18/262143/262143", true, 18, 262143, 262143},
-        {"16/65536/0", false, 0, 0, 0},             {"16/0/65536", false, 0, 0, 0},
-        {"18/262144/1", false, 0, 0, 0},            {"18/2147483647/2147483647", false, 0, 0, 0},
+        {"16/65535/65535", true, 16, 65535, 65535},
+        {"18/262143/262143", true, 18, 262143, 262143},
+        {"16/65536/0", false, 0, 0, 0},
+        {"16/0/65536", false, 0, 0, 0},
+        {"18/262144/1", false, 0, 0, 0},
+        {"18/2147483647/2147483647", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -436,7 +446,8 @@ TEST(TileStoreLoopbackTest, DownloadsThatNeverEndFailAndLeaveNothingBehind) {
     Pexor::Tests::SilentTcpServer silent;
     StreamedBody huge(400 * MiB, StreamedBody::Length::Chunked);
     Pexor::Tests::LoopbackHttpServer server;
-    server.Get("/huge.png", [&](const httplib::Request&, httplib::Response& res) { huge.Serve(res, "image/png"); });
+    server.Get("/huge.png",
+               [&](const httplib::Request&, httplib::Response& res) { huge.Serve(res, "image/png"); });
     struct Case {
         const char* what;
         std::string key, url;

@@ -211,7 +211,8 @@ TEST_F(GoogleRoutesHttps, AKeyEchoedAcrossACutLeavesNoPartOfItAnywhere) {
     provider->googleRouteMatrixUrl = server.Url("/echo");
     auto report = Ask();
     ASSERT_TRUE(report->result->isSuccess);
-    EXPECT_TRUE(log.Contains("[Pexor API] Response Google computeRouteMatrix: Code=403 Result=ProtocolError"));
+    EXPECT_TRUE(
+        log.Contains("[Pexor API] Response Google computeRouteMatrix: Code=403 Result=ProtocolError"));
     const std::string key = TestKey;
     for (std::size_t at = 0; at + 8 <= key.size(); ++at) {
         const std::string part = key.substr(at, 8);

@@ -248,9 +248,9 @@ TEST_P(OsrmHttps, AnAnswerPastTheLimitFailsEachTransportWithoutBeingKept) {
     behaviour = [&](const httplib::Request&, httplib::Response& res) { huge.Serve(res, "application/json"); };
     auto report = Ask(30.0);
     const std::string error = "Response larger than 8388608 bytes.";
-    ExpectStraightLineAfter(*report,
-                            std::string("OpenStreetMap routing failed on ") + Label + ". Code=200. Error=" + error,
-                            osmWarning);
+    ExpectStraightLineAfter(
+        *report, std::string("OpenStreetMap routing failed on ") + Label + ". Code=200. Error=" + error,
+        osmWarning);
     ExpectAttempts(FailedAttempts());
     if (android()) {
         EXPECT_TRUE(log.Has(Engine::LogType::Warning, std::string("[Pexor API] Response ") + AndroidLabel +

@@ -64,12 +64,16 @@ TEST(ApiLoggerPreview, NoPartOfASecretSurvivesTheCut) {
         std::string value, preview;
     };
     const std::vector<Case> cases = {
-        {"the whole key across the cut", a880 + key + b100, a880 + "<redacted>" + std::string(10, 'b') + "..."},
-        {"the whole key before the cut", key + std::string(1000, 'b'), "<redacted>" + std::string(890, 'b') + "..."},
+        {"the whole key across the cut", a880 + key + b100,
+         a880 + "<redacted>" + std::string(10, 'b') + "..."},
+        {"the whole key before the cut", key + std::string(1000, 'b'),
+         "<redacted>" + std::string(890, 'b') + "..."},
         {"the start of the key at the cut", a880 + key.substr(0, 30) + b100, a880 + "<redacted>..."},
         {"counted in characters", zh880 + key.substr(0, 30) + b100, zh880 + "<redacted>..."},
-        {"four characters of it at the cut", std::string(896, 'a') + key.substr(0, 12), std::string(896, 'a') + "<redacted>..."},
-        {"three are ordinary text", std::string(897, 'a') + key.substr(0, 12), std::string(897, 'a') + "AIz..."},
+        {"four characters of it at the cut", std::string(896, 'a') + key.substr(0, 12),
+         std::string(896, 'a') + "<redacted>..."},
+        {"three are ordinary text", std::string(897, 'a') + key.substr(0, 12),
+         std::string(897, 'a') + "AIz..."},
         {"no cut, nothing to mask", "x" + key.substr(0, 30), "x" + key.substr(0, 30)},
     };
     for (const auto& c : cases) EXPECT_EQ(PexorApiLogger::Preview(c.value, secrets), c.preview) << c.what;
@@ -175,10 +179,10 @@ TEST_F(ApiLoggerLines, ControlCharactersFromOutsideCannotSplitALine) {
     ASSERT_TRUE(request.isDone());
     log.Clear();
     PexorApiLogger::LogResponse(&request, "OpenStreetMap OSRM route OSRM demo HTTPS", true);
-    EXPECT_EQ(log.Lines(),
-              std::vector<std::string>{"[Pexor API] Response OpenStreetMap OSRM route OSRM demo HTTPS: Code=502 "
-                                       "Result=ProtocolError Error=Bad\\nGateway Body=line one  [Pexor API] "
-                                       "Response forged: Code=200\\x1B[0m\\tend Url=https://h/p"});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{
+                               "[Pexor API] Response OpenStreetMap OSRM route OSRM demo HTTPS: Code=502 "
+                               "Result=ProtocolError Error=Bad\\nGateway Body=line one  [Pexor API] "
+                               "Response forged: Code=200\\x1B[0m\\tend Url=https://h/p"});
 }
 
 TEST_F(ApiLoggerLines, NamedSecretsAreMaskedWhereverTheyAppear) {

@@ -31,17 +31,19 @@ public:
         auto sent = _sent;
         const std::size_t total = _total;
         if (_length == Length::Announced) {
-            res.set_content_provider(total, type, [sent](std::size_t, std::size_t length, httplib::DataSink& sink) {
-                return Write(sink, std::min(length, Piece), *sent);
-            });
+            res.set_content_provider(total, type,
+                                     [sent](std::size_t, std::size_t length, httplib::DataSink& sink) {
+                                         return Write(sink, std::min(length, Piece), *sent);
+                                     });
         } else {
-            res.set_chunked_content_provider(type, [sent, total](std::size_t offset, httplib::DataSink& sink) {
-                if (offset >= total) {
-                    sink.done();
-                    return true;
-                }
-                return Write(sink, std::min(total - offset, Piece), *sent);
-            });
+            res.set_chunked_content_provider(type,
+                                             [sent, total](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= total) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 return Write(sink, std::min(total - offset, Piece), *sent);
+                                             });
         }
     }
 

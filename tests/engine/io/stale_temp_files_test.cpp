@@ -50,11 +50,11 @@ TEST(StaleTempFiles, OnlyFilesOfEndedWritersAreSwept) {
     const std::string dead = std::to_string(EndedProcessId());
     const std::string alive = std::to_string(::getpid());
     const std::vector<std::string> files = {
-        "prefs.json.tmp-" + dead,      // swept
-        "prefs.json.tmp-" + alive,     // a write in progress
-        "prefs.json",                  // the file itself
-        "other.json.tmp-" + dead,      // another prefix
-        "16/1/2.png.tmp-" + dead,      // in a sub-folder
+        "prefs.json.tmp-" + dead,   // swept
+        "prefs.json.tmp-" + alive,  // a write in progress
+        "prefs.json",               // the file itself
+        "other.json.tmp-" + dead,   // another prefix
+        "16/1/2.png.tmp-" + dead,   // in a sub-folder
     };
     for (const auto& file : files) dir.Write(file, "x");
     fs::create_directories(dir / ("folder.tmp-" + dead));  // not a file

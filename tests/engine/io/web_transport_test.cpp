@@ -102,7 +102,8 @@ TEST_F(MemoryTransport, TheBodyLimitHoldsForItsAnswersToo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bodyBytes);
         seen.clear();
-        answer = WebRequest::TransportResponse{Result::Success, c.code, "", std::string(c.bodyBytes, 'x'), {}};
+        answer =
+            WebRequest::TransportResponse{Result::Success, c.code, "", std::string(c.bodyBytes, 'x'), {}};
         auto request = WebRequest::Get("https://tiles.example/16/1/1.png");
         request.SetMaxResponseBytes(c.limit);
         request.Send();
