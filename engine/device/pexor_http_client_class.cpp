@@ -8,6 +8,7 @@
 #include "engine/device/java_instance.h"
 #include "engine/device/worker_tasks.h"
 #include "engine/io/tls_trust.h"
+#include "engine/io/web_request.h"
 
 namespace Engine::Device {
 namespace {
@@ -21,9 +22,21 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
     return true;
 }
 
+struct Download {
+    std::string body;
+    std::size_t limit = 0;
+    bool tooLarge = false;
+};
+
 size_t OnBody(char* ptr, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(ptr, size * count);
-    return size * count;
+    auto* download = static_cast<Download*>(user);
+    const size_t n = size * count;
+    if (download->limit > 0 && download->body.size() + n > download->limit) {
+        download->tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;  // ends the transfer: nothing more is read
+    }
+    download->body.append(ptr, n);
+    return n;
 }
 
 int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -60,7 +73,8 @@ JavaClassDefinition PexorHttpClientClass::Definition() {
 
 std::shared_ptr<JavaInstance> PexorHttpClientClass::Get(const std::string& url, const std::string& accept,
                                                         const std::string& userAgent,
-                                                        std::int32_t timeoutMillis) {
+                                                        std::int32_t timeoutMillis,
+                                                        std::size_t maxBodyBytes) {
     if (timeoutMillis < 0)
         throw JavaException("java.lang.IllegalArgumentException", "timeout can not be negative");
     const bool https = StartsWithNoCase(url, "https://");
@@ -75,7 +89,8 @@ std::shared_ptr<JavaInstance> PexorHttpClientClass::Get(const std::string& url, 
         return MakeResult(0, "", trustError);
     }
 
-    std::string body;
+    Download download;
+    download.limit = maxBodyBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     if (!accept.empty()) headers = curl_slist_append(headers, ("Accept: " + accept).c_str());
@@ -87,7 +102,10 @@ std::shared_ptr<JavaInstance> PexorHttpClientClass::Get(const std::string& url, 
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &download);
+    // Refuses a larger Content-Length before any body is read; OnBody bounds the rest.
+    if (maxBodyBytes > 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
@@ -103,9 +121,11 @@ std::shared_ptr<JavaInstance> PexorHttpClientClass::Get(const std::string& url, 
     curl_slist_free_all(headers);
     curl_easy_cleanup(easy);
 
+    if (download.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        return MakeResult(static_cast<int>(status), "", WebRequest::ResponseTooLargeError(maxBodyBytes));
     if (code != CURLE_OK) return MakeResult(static_cast<int>(status), "", detail);
     std::string error = status >= 200 && status <= 299 ? "" : "HTTP " + std::to_string(status);
-    return MakeResult(static_cast<int>(status), std::move(body), std::move(error));
+    return MakeResult(static_cast<int>(status), std::move(download.body), std::move(error));
 }
 
 }  // namespace Engine::Device

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,17 +27,24 @@ class JavaInstance;
 // Only http and https are spoken; redirects are followed (at most 5) within
 // the URL's own scheme. TLS verification is always on, with the extra trusted
 // CA file of TlsTrust. A process shutting down ends a call early.
+// A body larger than the call's limit (DefaultMaxBodyBytes through "get") is
+// not kept: a larger Content-Length is refused at once, reading stops once
+// the body passes the limit, and the result has the status, an empty body,
+// bytes 0 and the error "Response larger than N bytes." (N the limit).
 class PexorHttpClientClass {
 public:
     static constexpr const char* ClassName = "com.pexor.net.PexorHttpClient";
     static constexpr const char* ResultClassName = "com.pexor.net.PexorHttpClient$Result";
     static constexpr const char* Transport = "libcurl HTTP";
+    // The app calls it for routing answers, which are far smaller.
+    static constexpr std::size_t DefaultMaxBodyBytes = 8 * 1024 * 1024;
 
     static JavaClassDefinition Definition();
 
-    // The body of "get"; blocks the calling thread.
+    // The body of "get"; blocks the calling thread. maxBodyBytes 0: no limit.
     static std::shared_ptr<JavaInstance> Get(const std::string& url, const std::string& accept,
-                                             const std::string& userAgent, std::int32_t timeoutMillis);
+                                             const std::string& userAgent, std::int32_t timeoutMillis,
+                                             std::size_t maxBodyBytes = DefaultMaxBodyBytes);
 };
 
 }  // namespace Engine::Device

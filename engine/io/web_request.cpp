@@ -15,6 +15,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "engine/core/control_characters.h"
 #include "engine/core/routine.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -31,6 +32,7 @@ struct WebRequest::State {
     std::vector<Header> requestHeaders;
     int timeoutSeconds = 0;
     int redirectLimit = 32;
+    std::size_t maxResponseBytes = 0;  // 0: no limit
 
     bool sent = false;
     bool done = false;
@@ -40,6 +42,7 @@ struct WebRequest::State {
     std::vector<std::uint8_t> data;
     std::vector<Header> responseHeaders;
     std::string statusLine;
+    bool tooLarge = false;  // the body passed maxResponseBytes: reading stopped
 
     // A transfer of the multi interface.
     CURL* easy = nullptr;
@@ -160,8 +163,10 @@ const char* ReasonPhrase(long long code) {
 
 // "HTTP/1.1 404 Not Found": the status line as received, completed with the
 // usual reason phrase when the server sent none (HTTP/2 never does).
+// The server's own text, so its control characters are escaped: an error text
+// ends up in log lines.
 std::string StatusError(const std::string& statusLine, long long code) {
-    std::string line = Trim(statusLine);
+    std::string line = EscapeControlCharacters(Trim(statusLine));
     const std::string number = std::to_string(code);
     const bool hasReason = [&] {
         auto at = line.find(' ');
@@ -180,6 +185,17 @@ void Complete(WebRequest::State& s, WebRequest::Result result, long long code, s
     s.code = code;
     s.error = std::move(error);
     s.done = true;
+}
+
+bool ExceedsLimit(const WebRequest::State& s, std::size_t bytes) {
+    return s.maxResponseBytes > 0 && bytes > s.maxResponseBytes;
+}
+
+// A body past the limit is dropped whole, and its memory with it.
+void CompleteTooLarge(WebRequest::State& s, long long code) {
+    std::vector<std::uint8_t>().swap(s.data);
+    Complete(s, WebRequest::Result::DataProcessingError, code,
+             WebRequest::ResponseTooLargeError(s.maxResponseBytes));
 }
 
 void Unqueue(WebRequest::State* s) {
@@ -211,6 +227,11 @@ void QueueFailure(WebRequest::State& s, std::string error) {
 void DeliverQueued(WebRequest::State& s) {
     auto r = std::move(s.queuedOutcome);
     s.hasQueuedOutcome = false;
+    if (r.result == WebRequest::Result::Success && ExceedsLimit(s, r.body.size())) {
+        s.responseHeaders = std::move(r.headers);
+        CompleteTooLarge(s, r.code);
+        return;
+    }
     s.data.assign(r.body.begin(), r.body.end());
     s.responseHeaders = std::move(r.headers);
     auto result = r.result;
@@ -245,6 +266,11 @@ void FinishTransfer(WebRequest::State& s, CURLcode code) {
         s.errorBuffer[0] != '\0' ? std::string(s.errorBuffer) : std::string(curl_easy_strerror(code));
     ReleaseTransfer(s);
     using R = WebRequest::Result;
+    // Refused on its Content-Length by libcurl, or stopped by OnBody.
+    if (s.tooLarge || (code == CURLE_FILESIZE_EXCEEDED && s.maxResponseBytes > 0)) {
+        CompleteTooLarge(s, http);
+        return;
+    }
     switch (code) {
         case CURLE_OK:
             if (http >= 400)
@@ -307,6 +333,10 @@ void Poll() {
 size_t OnBody(char* ptr, size_t size, size_t count, void* user) {
     auto* s = static_cast<WebRequest::State*>(user);
     const size_t n = size * count;
+    if (ExceedsLimit(*s, s->data.size() + n)) {
+        s->tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;  // ends the transfer: nothing more is read
+    }
     s->data.insert(s->data.end(), reinterpret_cast<std::uint8_t*>(ptr),
                    reinterpret_cast<std::uint8_t*>(ptr) + n);
     return n;
@@ -370,6 +400,13 @@ void StartFileRead(WebRequest::State& s) {
     }
     WebRequest::TransportResponse r;
     r.code = 0;  // no HTTP response for a file
+    // A file past the limit is refused unread.
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && ExceedsLimit(s, size)) {
+        r.result = WebRequest::Result::DataProcessingError;
+        r.error = WebRequest::ResponseTooLargeError(s.maxResponseBytes);
+        QueueOutcome(s, std::move(r));
+        return;
+    }
     r.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
         r.result = WebRequest::Result::DataProcessingError;
@@ -380,8 +417,8 @@ void StartFileRead(WebRequest::State& s) {
 }
 
 void StartMemory(WebRequest::State& s) {
-    WebRequest::TransportRequest request{s.method,         s.url,          s.requestHeaders, s.body,
-                                         s.timeoutSeconds, s.redirectLimit};
+    WebRequest::TransportRequest request{s.method,         s.url,           s.requestHeaders,  s.body,
+                                         s.timeoutSeconds, s.redirectLimit, s.maxResponseBytes};
     auto transport = P().transport;  // the handler may replace itself
     auto answer = transport(request);
     if (answer) {
@@ -438,6 +475,9 @@ void StartTransfer(WebRequest::State& s) {
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     if (s.timeoutSeconds > 0)
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(s.timeoutSeconds) * 1000L);
+    // Refuses a larger Content-Length before any body is read; OnBody bounds the rest.
+    if (s.maxResponseBytes > 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxResponseBytes));
     if (fresh) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
 
     bool hasContentType = false, hasExpect = false;
@@ -583,6 +623,18 @@ void WebRequest::SetRedirectLimit(int limit) {
 }
 
 int WebRequest::redirectLimit() const { return _state ? _state->redirectLimit : 0; }
+
+void WebRequest::SetMaxResponseBytes(std::size_t bytes) {
+    if (!_state) return;
+    if (_state->sent) throw std::logic_error("The web request was already sent.");
+    _state->maxResponseBytes = bytes;
+}
+
+std::size_t WebRequest::maxResponseBytes() const { return _state ? _state->maxResponseBytes : 0; }
+
+std::string WebRequest::ResponseTooLargeError(std::size_t limit) {
+    return "Response larger than " + std::to_string(limit) + " bytes.";
+}
 
 bool WebRequest::Awaiter::await_ready() const {
     auto s = state.lock();

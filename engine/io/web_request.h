@@ -60,6 +60,16 @@ public:
     // not followed and the request fails with a ConnectionError.
     void SetRedirectLimit(int limit);
     int redirectLimit() const;
+    // The most bytes of response body the request keeps; 0 (the default): no
+    // limit. A response whose Content-Length is larger is refused at once, and
+    // reading stops as soon as the body grows past the limit; either way the
+    // request fails as a DataProcessingError with the error
+    // "Response larger than N bytes." (N the limit) and keeps no body. Also
+    // holds for "file://" reads and the in-memory transport.
+    void SetMaxResponseBytes(std::size_t bytes);
+    std::size_t maxResponseBytes() const;
+    // "Response larger than N bytes."
+    static std::string ResponseTooLargeError(std::size_t limit);
 
     // Resumes the awaiting routine once the request is done.
     struct State;
@@ -106,6 +116,7 @@ public:
         std::string body;
         int timeoutSeconds = 0;
         int redirectLimit = 32;
+        std::size_t maxResponseBytes = 0;
     };
     struct TransportResponse {
         // A result other than Success is taken as it is; with Success a code

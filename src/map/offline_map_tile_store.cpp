@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/control_characters.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/io/app_paths.h"
@@ -15,6 +16,7 @@
 #include "engine/io/json_utility.h"
 #include "engine/io/resources.h"
 #include "engine/io/sha256.h"
+#include "engine/io/stale_temp_files.h"
 #include "engine/io/web_request.h"
 #include "src/map/manifest_template_dto.h"
 #include "src/navigation/blank_text.h"
@@ -32,6 +34,8 @@ struct StoreState {
     std::unordered_map<std::string, OfflineMapTileStore::TexturePtr> memoryTiles;
     std::string tileUrlTemplate = OfflineMapTileStore::DefaultTileUrlTemplate;
     bool manifestTemplateLoaded = false;
+    std::string placeholderSha256 = OfflineMapTileStore::CartoPlaceholderSha256;
+    std::optional<fs::path> sweptFolder;  // the persistent folder already cleared of stale temporary files
 };
 
 StoreState& State() {
@@ -43,6 +47,9 @@ StoreState& State() {
     (void)resetSubscription;
     return state;
 }
+
+// A key given with its own URL need not parse, so it may hold anything: escaped, it cannot split a line.
+std::string LoggedKey(std::string_view key) { return Engine::EscapeControlCharacters(key); }
 
 bool IsNumberWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -97,7 +104,10 @@ bool OfflineMapTileStore::TryParseTileKey(std::string_view key, int& zoom, int& 
     int z = 0, x = 0, y = 0;
     if (!TryParseInt32(parts[0], z) || !TryParseInt32(parts[1], x) || !TryParseInt32(parts[2], y))
         return false;
-    if (z < MinZoom || z > MaxZoom || x < 0 || y < 0) return false;
+    if (z < MinZoom || z > MaxZoom) return false;
+    // The grid of a zoom has 2^zoom columns and rows; a key past its edge names no tile.
+    const int gridSize = 1 << z;
+    if (x < 0 || y < 0 || x >= gridSize || y >= gridSize) return false;
     zoom = z;
     tileX = x;
     tileY = y;
@@ -180,7 +190,7 @@ bool OfflineMapTileStore::TryGetTexture(const std::string& key, TexturePtr& text
         texture = std::move(decoded);
         return true;
     } catch (const std::exception& e) {
-        Engine::Log::Warning("[Pexor API] Offline map tile cache read failed: Key=" + key +
+        Engine::Log::Warning("[Pexor API] Offline map tile cache read failed: Key=" + LoggedKey(key) +
                              " Error=" + e.what());
         return false;
     }
@@ -209,7 +219,7 @@ void OfflineMapTileStore::StorePersistentTile(const std::string& key, std::span<
         // Atomic: a reader never meets half a tile.
         Engine::FileBytes::WriteAllAtomically(*path, bytes);
     } catch (const std::exception& e) {
-        Engine::Log::Warning("[Pexor API] Offline map tile cache write failed: Key=" + key +
+        Engine::Log::Warning("[Pexor API] Offline map tile cache write failed: Key=" + LoggedKey(key) +
                              " Error=" + e.what());
     }
 }
@@ -217,18 +227,19 @@ void OfflineMapTileStore::StorePersistentTile(const std::string& key, std::span<
 OfflineMapTileStore::TexturePtr OfflineMapTileStore::DecodeTexture(const std::string& key,
                                                                    std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return nullptr;
-    if (bytes.size() == CartoPlaceholderBytes && Engine::Sha256::HexDigest(bytes) == CartoPlaceholderSha256) {
-        Engine::Log::Warning("[Pexor API] Rejected Carto API-key placeholder: Key=" + key);
+    if (bytes.size() == CartoPlaceholderBytes &&
+        Engine::Sha256::HexDigest(bytes) == State().placeholderSha256) {
+        Engine::Log::Warning("[Pexor API] Rejected Carto API-key placeholder: Key=" + LoggedKey(key));
         return nullptr;
     }
     auto texture = std::make_shared<Texture2D>(2, 2);
     if (!texture->LoadImage(bytes)) {
-        Engine::Log::Warning("[Pexor API] Offline map tile decode failed: Key=" + key +
+        Engine::Log::Warning("[Pexor API] Offline map tile decode failed: Key=" + LoggedKey(key) +
                              " Bytes=" + std::to_string(bytes.size()));
         return nullptr;
     }
     if (texture->width() != TileSize || texture->height() != TileSize) {
-        Engine::Log::Warning("[Pexor API] Offline map tile dimensions invalid: Key=" + key);
+        Engine::Log::Warning("[Pexor API] Offline map tile dimensions invalid: Key=" + LoggedKey(key));
         return nullptr;
     }
     texture->name = key;
@@ -241,11 +252,33 @@ std::optional<std::string> OfflineMapTileStore::BuildResourcePath(std::string_vi
     return std::string(ResourceRoot) + "/" + BuildTileKey(zoom, tileX, tileY);
 }
 
+fs::path OfflineMapTileStore::PersistentFolder() {
+    fs::path folder = Engine::AppPaths::PersistentDataPath() / "Pexor" / "MapTiles-openfreemap-v1";
+    auto& state = State();
+    if (state.sweptFolder != folder) {
+        // Once per run and folder: a whole walk of the cache is too dear for every lookup.
+        state.sweptFolder = folder;
+        Engine::SweepStaleTempFiles(folder, "", true);
+    }
+    return folder;
+}
+
 std::optional<fs::path> OfflineMapTileStore::BuildPersistentPath(std::string_view key) {
     int zoom = 0, tileX = 0, tileY = 0;
     if (!TryParseTileKey(key, zoom, tileX, tileY)) return std::nullopt;
-    return Engine::AppPaths::PersistentDataPath() / "Pexor" / "MapTiles-openfreemap-v1" /
-           std::to_string(zoom) / std::to_string(tileX) / (std::to_string(tileY) + ".png");
+    return BuildPersistentPath(PersistentFolder(), key);
+}
+
+std::optional<fs::path> OfflineMapTileStore::BuildPersistentPath(const fs::path& cacheFolder,
+                                                                 std::string_view key) {
+    int zoom = 0, tileX = 0, tileY = 0;
+    if (!TryParseTileKey(key, zoom, tileX, tileY)) return std::nullopt;
+    // Written from the parsed numbers, never from the key's own text.
+    return cacheFolder / std::to_string(zoom) / std::to_string(tileX) / (std::to_string(tileY) + ".png");
+}
+
+void OfflineMapTileStore::SetPlaceholderSha256ForTesting(std::string digest) {
+    State().placeholderSha256 = std::move(digest);
 }
 
 Engine::Routine OfflineMapTileStore::LoadTile(std::string key, std::string url, LoadCallback onCompleted) {
@@ -272,6 +305,7 @@ Engine::Routine OfflineMapTileStore::LoadTile(std::string key, std::string url, 
 
     auto request = Engine::WebRequest::Get(tileUrl);
     request.SetTimeout(RequestTimeoutSeconds);
+    request.SetMaxResponseBytes(MaxTileBytes);
     request.SetRequestHeader("Accept", "image/png");
     request.SetRequestHeader("User-Agent", UserAgent);
     co_await request.Send();
@@ -298,6 +332,8 @@ void OfflineMapTileStore::ResetProviderCache() {
     state.memoryTiles.clear();
     state.tileUrlTemplate = DefaultTileUrlTemplate;
     state.manifestTemplateLoaded = false;
+    state.placeholderSha256 = CartoPlaceholderSha256;
+    state.sweptFolder.reset();
 }
 
 const std::unordered_map<std::string, OfflineMapTileStore::TexturePtr>& OfflineMapTileStore::MemoryTiles() {

@@ -35,6 +35,9 @@ public:
     static constexpr int TileSize = 256;
     static constexpr int MaxMemoryTiles = 220;
     static constexpr int RequestTimeoutSeconds = 12;
+    // The most bytes a tile download keeps; a tile is some tens of kilobytes,
+    // and a larger answer fails the load ("Response larger than N bytes.").
+    static constexpr std::size_t MaxTileBytes = 1024 * 1024;
     static constexpr const char* ResourceRoot = "Pexor/MapTiles";
     static constexpr const char* ManifestResourcePath = "Pexor/map_tiles.manifest";
     static constexpr const char* PersistentRoot = "Pexor/MapTiles-openfreemap-v1";
@@ -58,8 +61,9 @@ public:
     // "zoom/column/row" in plain decimal digits.
     static std::string BuildTileKey(int zoom, int tileX, int tileY);
     // True for exactly three "/"-separated 32-bit integers (white space round
-    // each and a leading sign allowed), zoom 16..18, column and row 0 or more.
-    // The outputs are 0 unless it is valid.
+    // each and a leading sign allowed), zoom 16..18, column and row inside the
+    // zoom's grid (0 to 2^zoom - 1). The outputs are 0 unless it is valid.
+    // A plain function of its text, safe for any input.
     static bool TryParseTileKey(std::string_view key, int& zoom, int& tileX, int& tileY);
     // The tile's URL from the current template; "" for a key that does not parse.
     static std::string BuildTileUrl(std::string_view key);
@@ -70,9 +74,10 @@ public:
     // Lookup without network: memory, packaged tile, persistent file.
     static bool TryGetTexture(const std::string& key, TexturePtr& texture);
 
-    // Lookup, else one download (GET with a 12 s time-out). Reports one result
-    // through onCompleted (when set) as it ends: in its first step for a tile
-    // found by the lookup, else once the download is done. A blank url means
+    // Lookup, else one download (GET with a 12 s time-out, keeping at most
+    // MaxTileBytes). Reports one result through onCompleted (when set) as it
+    // ends: in its first step for a tile found by the lookup, else once the
+    // download is done. A blank url means
     // the URL is built from the key. Run it as a nested step of a routine;
     // stopping that routine abandons the download and reports nothing.
     static Engine::Routine LoadTile(std::string key, std::string url, LoadCallback onCompleted);
@@ -85,8 +90,23 @@ public:
     // The memory cache of decoded tiles, by key.
     static const std::unordered_map<std::string, TexturePtr>& MemoryTiles();
 
+    // The folder of downloaded tiles: the persistent data directory, then
+    // "Pexor/MapTiles-openfreemap-v1". When a run first uses it, the
+    // temporary files that writers killed in the middle of a write left
+    // there are removed.
+    static std::filesystem::path PersistentFolder();
     // Where the downloaded file of a tile lives; none for a key that does not parse.
     static std::optional<std::filesystem::path> BuildPersistentPath(std::string_view key);
+    // The same inside a given cache folder: always the folder, then the zoom
+    // and the column as sub-folders and the row with ".png", so a path never
+    // leaves the folder. A plain function of its arguments.
+    static std::optional<std::filesystem::path> BuildPersistentPath(const std::filesystem::path& cacheFolder,
+                                                                    std::string_view key);
+
+    // Tests have no copy of the placeholder image: they make the store refuse
+    // a 2049-byte image of their own by its digest (lower-case hex). The
+    // runtime's reset restores CartoPlaceholderSha256.
+    static void SetPlaceholderSha256ForTesting(std::string digest);
 
     OfflineMapTileStore() = delete;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,6 +90,10 @@ public:
     static constexpr int GoogleRequestTimeoutSeconds = 15;
     // The local configuration is a packaged file; a read that takes longer has gone wrong.
     static constexpr int LocalConfigTimeoutSeconds = 5;
+    // The most bytes of an answer (routing answers and the local configuration)
+    // that a request keeps; a larger one fails the request. The Android-side
+    // client keeps the same bound of its own.
+    static constexpr std::size_t MaxResponseBytes = 8 * 1024 * 1024;
     static constexpr float WalkingSpeedMetersPerSecond = 1.25f;
     static constexpr float LeastDurationSeconds = 30.0f;
     static constexpr float LeastSegmentToleranceMeters = 5.0f;

@@ -76,6 +76,7 @@ Engine::Routine GoogleRoutesDirectProvider::EnsureLocalConfigLoaded() {
     if (path.find("://") == std::string::npos) path = FileUrl(path);
     auto request = Engine::WebRequest::Get(path);
     request.SetTimeout(LocalConfigTimeoutSeconds);
+    request.SetMaxResponseBytes(MaxResponseBytes);
     // Neither the request nor the response line carries the file's text: it holds the key.
     PexorApiLogger::LogRequest(&request, LocalConfigLabel, std::nullopt);
     co_await request.Send();
@@ -269,6 +270,7 @@ Engine::WebRequest GoogleRoutesDirectProvider::CreatePostRequest(const std::stri
     request.SetRequestHeader("X-Goog-Api-Key", credentials.apiKey());
     request.SetRequestHeader("X-Goog-FieldMask", fieldMask);
     request.SetTimeout(GoogleRequestTimeoutSeconds);
+    request.SetMaxResponseBytes(MaxResponseBytes);
     // The API never redirects; a redirect would carry the key's header on to another host.
     request.SetRedirectLimit(0);
     if (!ProviderText::IsBlank(credentials.androidPackageName()))

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/control_characters.h"
 #include "engine/core/log.h"
 #include "engine/io/invariant_format.h"
 #include "engine/io/json_utility.h"
@@ -89,10 +90,12 @@ Engine::Routine GoogleRoutesDirectProvider::SendOpenStreetMapRouteRequest(Naviga
                 lastError = "OpenStreetMap routing failed on " + sourceLabel + ". No platform HTTP result.";
             }
             _lastDiagnostic = lastError;
+            // The error text is the platform client's: escaped, so it cannot split the line.
             Engine::Log::Warning(
                 "[Pexor API] Response " + sourceLabel +
                 ": Code=" + (platform ? std::to_string(platform->code) : std::string("0")) +
-                " Result=ConnectionError Error=" + (platform ? platform->error : std::string("No result")) +
+                " Result=ConnectionError Error=" +
+                (platform ? Engine::EscapeControlCharacters(platform->error) : std::string("No result")) +
                 " DownloadedBytes=" + (platform ? std::to_string(platform->bytes) : std::string("0")) +
                 " Url=" + shownUrl);
         }
@@ -102,6 +105,7 @@ Engine::Routine GoogleRoutesDirectProvider::SendOpenStreetMapRouteRequest(Naviga
         auto web = Engine::WebRequest::Get(endpoint.url());
         web.SetTimeout(std::max(3, openStreetMapTimeoutSeconds));
         web.SetRedirectLimit(0);
+        web.SetMaxResponseBytes(MaxResponseBytes);
         web.SetRequestHeader("Accept", "application/json");
         web.SetRequestHeader("User-Agent", EngineUserAgent);
         PexorApiLogger::LogRequest(&web, logLabel, std::nullopt);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine/core/control_characters.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/device/permissions.h"
@@ -35,8 +36,9 @@ void PexorApiLogger::LogRequest(const Engine::WebRequest* request, std::string_v
         }
         std::string line = std::string(Prefix) + "Request " + FormatLabel(label) + ": " +
                            FormatMethod(request) + " " + SanitizeUrl(request->url());
-        if (body && !ProviderText::IsBlank(*body)) line += " Body=" + Preview(*body);
-        Engine::Log::Info(ProviderText::RedactSecrets(std::move(line), secrets));
+        if (body && !ProviderText::IsBlank(*body)) line += " Body=" + Preview(*body, secrets);
+        Engine::Log::Info(
+            Engine::EscapeControlCharacters(ProviderText::RedactSecrets(std::move(line), secrets)));
     } catch (const std::exception& e) {
         Engine::Log::Warning(std::string(Prefix) + "Request log failed: " + e.what());
     }
@@ -56,10 +58,11 @@ void PexorApiLogger::LogResponse(const Engine::WebRequest* request, std::string_
                            " Error=" + FormatError(request->error());
         if (includeBody) {
             const std::string text = request->text();
-            if (!ProviderText::IsBlank(text)) line += " Body=" + Preview(text);
+            if (!ProviderText::IsBlank(text)) line += " Body=" + Preview(text, secrets);
         }
         line += " Url=" + SanitizeUrl(request->url());
-        line = ProviderText::RedactSecrets(std::move(line), secrets);
+        // The URL, the error and the body come from outside: no control character may split the line.
+        line = Engine::EscapeControlCharacters(ProviderText::RedactSecrets(std::move(line), secrets));
         if (request->result() == Engine::WebRequest::Result::Success)
             Engine::Log::Info(line);
         else
@@ -92,14 +95,15 @@ std::string PexorApiLogger::FormatError(std::string_view error) {
     return ProviderText::IsBlank(error) ? std::string("-") : std::string(error);
 }
 
-std::string PexorApiLogger::Preview(std::string_view value) {
+std::string PexorApiLogger::Preview(std::string_view value, std::span<const std::string> secrets) {
     if (ProviderText::IsBlank(value)) return "-";
     std::string flat(value);
     for (char& c : flat)
         if (c == '\r' || c == '\n') c = ' ';
     flat = ProviderText::Trim(flat);
+    // Masked before the cut: a secret across it would otherwise leave its start behind.
     bool cut = false;
-    std::string shown = ProviderText::TakeCharacters(flat, MaxPreviewLength, cut);
+    std::string shown = ProviderText::RedactThenCut(flat, MaxPreviewLength, secrets, cut);
     return cut ? shown + "..." : shown;
 }
 

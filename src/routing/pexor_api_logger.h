@@ -31,8 +31,11 @@ public:
     static void LogNetworkContextOnce();
     static std::string FormatMethod(const Engine::WebRequest* request);  // "REQUEST" without one
     static std::string FormatError(std::string_view error);              // "-" for blank
-    static std::string Preview(std::string_view value);                  // "-" for blank
-    static std::string SanitizeUrl(std::string_view url);                // "<empty>" for blank
+    // The body as one line: line breaks made spaces, trimmed, the secrets
+    // masked, then cut after MaxPreviewLength characters with "..." (no part
+    // of a secret is left at the cut); "-" for blank.
+    static std::string Preview(std::string_view value, std::span<const std::string> secrets = {});
+    static std::string SanitizeUrl(std::string_view url);  // "<empty>" for blank
     static bool IsSecretQueryKey(std::string_view key);
 
     PexorApiLogger() = delete;

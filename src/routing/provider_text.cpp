@@ -109,10 +109,8 @@ std::string ProviderText::ToPlainServiceText(std::string_view text, std::size_t 
         put(text.substr(i, n));
         i += n;
     }
-    // Masked before the cut, so that no part of a secret is left at the end.
-    plain = RedactSecrets(std::move(plain), secrets);
     bool cut = false;
-    std::string shown = TakeCharacters(plain, maxLength, cut);
+    std::string shown = RedactThenCut(plain, maxLength, secrets, cut);
     if (cut) shown = Trim(shown) + "...";
     return shown;
 }
@@ -126,6 +124,25 @@ std::string ProviderText::RedactSecrets(std::string text, std::span<const std::s
         }
     }
     return text;
+}
+
+std::string ProviderText::RedactThenCut(std::string_view text, std::size_t maxLength,
+                                        std::span<const std::string> secrets, bool& cut) {
+    std::string shown = TakeCharacters(RedactSecrets(std::string(text), secrets), maxLength, cut);
+    if (!cut) return shown;
+    // Whole secrets are gone; the cut can only have left the start of one at the end.
+    std::size_t longestTail = 0;
+    for (const auto& secret : secrets) {
+        if (IsBlank(secret)) continue;
+        const std::size_t most = std::min(secret.size() - 1, shown.size());
+        for (std::size_t n = most; n >= MinSecretTailLength && n > longestTail; --n)
+            if (std::string_view(shown).substr(shown.size() - n) == std::string_view(secret).substr(0, n)) {
+                longestTail = n;
+                break;
+            }
+    }
+    if (longestTail > 0) shown.replace(shown.size() - longestTail, longestTail, Redacted);
+    return shown;
 }
 
 std::string ProviderText::TakeCharacters(std::string_view text, std::size_t maxLength, bool& cut) {

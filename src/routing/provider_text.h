@@ -16,6 +16,9 @@ class ProviderText {
 public:
     static constexpr std::size_t MaxServiceTextLength = 200;  // characters
     static constexpr const char* Redacted = "<redacted>";
+    // The shortest end of a cut text that is masked as the start of a secret
+    // that the cut went through; shorter ends match ordinary text too often.
+    static constexpr std::size_t MinSecretTailLength = 4;  // bytes
 
     // The system's blank rule and its white space (src/catalog/blank_text.h).
     static bool IsBlank(std::string_view text);
@@ -34,6 +37,14 @@ public:
 
     // Every occurrence of each non-blank secret replaced by "<redacted>".
     static std::string RedactSecrets(std::string text, std::span<const std::string> secrets);
+
+    // The secrets masked first, then at most maxLength characters kept (true
+    // in `cut` when something was left off). When the cut went through a
+    // secret, the start of it that the kept text ends with (at least
+    // MinSecretTailLength bytes) becomes "<redacted>" too, so no part of
+    // a known secret survives the cut.
+    static std::string RedactThenCut(std::string_view text, std::size_t maxLength,
+                                     std::span<const std::string> secrets, bool& cut);
 
     // At most maxLength characters (UTF-8 code points) of the text; true in
     // `cut` when something was left off.

@@ -95,6 +95,30 @@ inline std::vector<std::uint8_t> TilePng(Engine::UI::Color32 color, int width = 
     return image.EncodePng();
 }
 
+// A PNG stretched to exactly `size` bytes with a text chunk, still a valid image.
+inline std::vector<std::uint8_t> PaddedPng(std::vector<std::uint8_t> png, std::size_t size) {
+    const auto crc32 = [](const std::uint8_t* data, std::size_t n) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (std::size_t i = 0; i < n; ++i) {
+            c ^= data[i];
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    const std::size_t iend = png.size() - 12;
+    const std::size_t textLength = size - png.size() - 12;
+    std::vector<std::uint8_t> chunk{0, 0, 0, 0, 't', 'E', 'X', 't'};
+    for (int shift = 24, i = 0; i < 4; shift -= 8, ++i)
+        chunk[i] = static_cast<std::uint8_t>(textLength >> shift);
+    chunk.push_back('c');
+    chunk.push_back(0);
+    chunk.resize(8 + textLength, 'x');
+    const std::uint32_t crc = crc32(chunk.data() + 4, chunk.size() - 4);
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(crc >> shift));
+    png.insert(png.begin() + static_cast<std::ptrdiff_t>(iend), chunk.begin(), chunk.end());
+    return png;
+}
+
 inline constexpr Engine::UI::Color32 Red{200, 0, 0, 255};
 inline constexpr Engine::UI::Color32 Green{0, 200, 0, 255};
 inline constexpr Engine::UI::Color32 Blue{0, 0, 200, 255};

@@ -8,8 +8,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/io/sha256.h"
+#include "support/ended_process.h"
 #include "support/loopback_http_server.h"
+#include "support/silent_tcp_server.h"
 #include "support/step_until.h"
+#include "support/streamed_body.h"
 #include "tests/map/map_test_support.h"
 
 namespace Pexor::Features::UI::Testing {
@@ -29,15 +33,29 @@ TEST(TileKeyTest, ParsingAcceptsOnlyThreeIntegersInTheZoomRange) {
         int zoom, x, y;
     };
     const Case cases[] = {
-        {"16/0/0", true, 16, 0, 0},   {"18/100000/50000", true, 18, 100000, 50000},
+        {"16/0/0", true, 16, 0, 0},
+        {"18/100000/50000", true, 18, 100000, 50000},
         {"17/+5/ 7", true, 17, 5, 7},  // integer syntax: a sign and white space round a part
-        {"15/1/1", false, 0, 0, 0},   {"19/1/1", false, 0, 0, 0},
-        {"17/-1/0", false, 0, 0, 0},  {"17/0/-1", false, 0, 0, 0},
-        {"17/1", false, 0, 0, 0},     {"17//1", false, 0, 0, 0},
-        {"17/1/1/1", false, 0, 0, 0}, {"a/1/1", false, 0, 0, 0},
-        {"17/1.5/1", false, 0, 0, 0}, {"17/2147483648/1", false, 0, 0, 0},
-        {"17/../1", false, 0, 0, 0},  {"", false, 0, 0, 0},
+        {"15/1/1", false, 0, 0, 0},
+        {"19/1/1", false, 0, 0, 0},
+        {"17/-1/0", false, 0, 0, 0},
+        {"17/0/-1", false, 0, 0, 0},
+        {"17/1", false, 0, 0, 0},
+        {"17//1", false, 0, 0, 0},
+        {"17/1/1/1", false, 0, 0, 0},
+        {"a/1/1", false, 0, 0, 0},
+        {"17/1.5/1", false, 0, 0, 0},
+        {"17/2147483648/1", false, 0, 0, 0},
+        {"17/../1", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
         {"   ", false, 0, 0, 0},
+        // Inside the grid of the zoom: 2^zoom columns and rows.
+        {"16/65535/65535", true, 16, 65535, 65535},
+        {"18/262143/262143", true, 18, 262143, 262143},
+        {"16/65536/0", false, 0, 0, 0},
+        {"16/0/65536", false, 0, 0, 0},
+        {"18/262144/1", false, 0, 0, 0},
+        {"18/2147483647/2147483647", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -130,6 +148,7 @@ TEST_F(TileStoreTest, LookupOrderIsMemoryThenPackagedThenPersistentThenNetwork) 
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.url, OsmUrl(key));
     EXPECT_EQ(request.timeoutSeconds, 12);
+    EXPECT_EQ(request.maxResponseBytes, 1024u * 1024u);
     EXPECT_EQ(request.headers,
               (std::vector<WebRequest::Header>{{"Accept", "image/png"},
                                                {"User-Agent", "PexorAR/0.1 Maelo offline map"}}));
@@ -200,32 +219,11 @@ TEST_F(TileStoreTest, AnUnreadablePersistentFileIsAReadFailure) {
     EXPECT_TRUE(std::filesystem::is_directory(dirs.persistentFile(key)));
 }
 
-// A PNG stretched to exactly `size` bytes with a text chunk, still a valid image.
-std::vector<std::uint8_t> PaddedPng(std::vector<std::uint8_t> png, std::size_t size) {
-    const auto crc32 = [](const std::uint8_t* data, std::size_t n) {
-        std::uint32_t c = 0xFFFFFFFFu;
-        for (std::size_t i = 0; i < n; ++i) {
-            c ^= data[i];
-            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    const std::size_t iend = png.size() - 12;
-    const std::size_t textLength = size - png.size() - 12;
-    std::vector<std::uint8_t> chunk{0, 0, 0, 0, 't', 'E', 'X', 't'};
-    for (int shift = 24, i = 0; i < 4; shift -= 8, ++i)
-        chunk[i] = static_cast<std::uint8_t>(textLength >> shift);
-    chunk.push_back('c');
-    chunk.push_back(0);
-    chunk.resize(8 + textLength, 'x');
-    const std::uint32_t crc = crc32(chunk.data() + 4, chunk.size() - 4);
-    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(crc >> shift));
-    png.insert(png.begin() + static_cast<std::ptrdiff_t>(iend), chunk.begin(), chunk.end());
-    return png;
-}
-
 TEST_F(TileStoreTest, DownloadsThatAreNoTileAreRejectedAndNeverWritten) {
     FakeTileServer server;
+    // The store refuses this image as it would the placeholder.
+    const auto placeholder = PaddedPng(TilePng(Red), 2049);
+    Store::SetPlaceholderSha256ForTesting(Engine::Sha256::HexDigest(placeholder));
     struct Case {
         const char* key;
         std::vector<std::uint8_t> body;
@@ -237,6 +235,7 @@ TEST_F(TileStoreTest, DownloadsThatAreNoTileAreRejectedAndNeverWritten) {
          {'<', 'h', 't', 'm', 'l', '>'},
          "[Pexor API] Offline map tile decode failed: Key=17/1/2 Bytes=6"},
         {"17/1/3", {}, nullptr},
+        {"17/1/5", placeholder, "[Pexor API] Rejected Carto API-key placeholder: Key=17/1/5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -256,6 +255,7 @@ TEST_F(TileStoreTest, DownloadsThatAreNoTileAreRejectedAndNeverWritten) {
     }
 
     // A body of the placeholder's length that is not the placeholder is an ordinary tile.
+    log.Clear();
     const auto padded = PaddedPng(TilePng(Green), 2049);
     ASSERT_EQ(padded.size(), 2049u);
     server.Answer(OsmUrl("17/1/4"), padded);
@@ -280,16 +280,59 @@ TEST_F(TileStoreTest, FailedRequestsReportTheCodeAndTheRequestsError) {
     ASSERT_TRUE(offline.Finish());
     EXPECT_EQ(offline.result->error, "Code=0 Error=Could not resolve host");
     EXPECT_FALSE(std::filesystem::exists(dirs.persistentFile("17/2/2")));
+
+    // A tile past the limit is a failed request too, whatever it holds.
+    auto huge = PaddedPng(TilePng(Green), Store::MaxTileBytes + 1);
+    server.Answer(OsmUrl("17/2/3"), huge);
+    StoreLoad tooLarge("17/2/3");
+    ASSERT_TRUE(tooLarge.Finish());
+    EXPECT_FALSE(tooLarge.result->success);
+    EXPECT_EQ(tooLarge.result->source, "network");
+    EXPECT_EQ(tooLarge.result->error, "Code=200 Error=Response larger than 1048576 bytes.");
+    EXPECT_FALSE(std::filesystem::exists(dirs.persistentFile("17/2/3")));
+    huge.pop_back();  // at the limit it is an ordinary tile
+    server.Answer(OsmUrl("17/2/4"), huge);
+    StoreLoad atTheLimit("17/2/4");
+    ASSERT_TRUE(atTheLimit.Finish());
+    EXPECT_TRUE(atTheLimit.result->success) << atTheLimit.result->error;
     EXPECT_TRUE(log.Lines(Engine::LogType::Warning).empty());  // the callers log outcomes
 }
 
 TEST_F(TileStoreTest, AKeyWithoutAUrlFailsWithoutSendingAnything) {
     FakeTileServer server;
-    StoreLoad load("15/1/1");
-    ASSERT_TRUE(load.result);
-    EXPECT_FALSE(load.result->success);
-    EXPECT_EQ(load.result->source, "network");
+    for (const char* key : {"15/1/1", "18/2147483647/2147483647"}) {
+        SCOPED_TRACE(key);
+        StoreLoad load(key);
+        ASSERT_TRUE(load.result);
+        EXPECT_FALSE(load.result->success);
+        EXPECT_EQ(load.result->source, "network");
+    }
     EXPECT_TRUE(server.requests.empty());
+    EXPECT_TRUE(Store::MemoryTiles().empty());
+    EXPECT_FALSE(std::filesystem::exists(dirs.tileFolder()));
+}
+
+TEST_F(TileStoreTest, AKeyFromOutsideCannotForgeALogLine) {
+    FakeTileServer server;
+    server.Answer("https://tiles.example/x.png", {'<', 'h', 't', 'm', 'l', '>'});
+    StoreLoad load("17/1/1\n[Pexor API] Map tile ready: Key=17/1/1\r", "https://tiles.example/x.png");
+    ASSERT_TRUE(load.Finish());
+    EXPECT_EQ(log.Lines(Engine::LogType::Warning),
+              std::vector<std::string>{"[Pexor API] Offline map tile decode failed: "
+                                       "Key=17/1/1\\n[Pexor API] Map tile ready: Key=17/1/1\\r Bytes=6"});
+}
+
+TEST_F(TileStoreTest, TemporaryFilesOfEndedWritersAreSweptWhenTheCacheIsFirstUsed) {
+    const auto folder = dirs.persistentFile("16/1/1").parent_path();
+    const auto stale = folder / ("1.png.tmp-" + std::to_string(Pexor::Tests::EndedProcessId()));
+    const auto ours = folder / ("2.png.tmp-" + std::to_string(::getpid()));  // a write of this process
+    MapTestDirs::WriteFile(stale, {'x'});
+    MapTestDirs::WriteFile(ours, {'x'});
+    OfflineMapTileStore::TexturePtr texture;
+    EXPECT_FALSE(Store::TryGetTexture("16/5/5", texture));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(ours));
+    EXPECT_EQ(Store::PersistentFolder(), dirs.tileFolder());
 }
 
 TEST_F(TileStoreTest, AKeyThatDoesNotParseNeverNamesAFile) {
@@ -394,6 +437,44 @@ TEST(TileStoreLoopbackTest, DownloadsARealTileOverHttp) {
     EXPECT_EQ(request.Header("Accept"), "image/png");
     EXPECT_EQ(request.Header("User-Agent"), "PexorAR/0.1 Maelo offline map");
     EXPECT_EQ(MapTestDirs::ReadFile(dirs.persistentFile("17/83414/40945")), png);
+}
+
+TEST(TileStoreLoopbackTest, DownloadsThatNeverEndFailAndLeaveNothingBehind) {
+    using Pexor::Tests::MiB;
+    using Pexor::Tests::StreamedBody;
+    MapTestDirs dirs;
+    Pexor::Tests::SilentTcpServer silent;
+    StreamedBody huge(400 * MiB, StreamedBody::Length::Chunked);
+    Pexor::Tests::LoopbackHttpServer server;
+    server.Get("/huge.png",
+               [&](const httplib::Request&, httplib::Response& res) { huge.Serve(res, "image/png"); });
+    struct Case {
+        const char* what;
+        std::string key, url;
+        std::string errorStart;
+        double maxRealSeconds;
+    };
+    const std::vector<Case> cases = {
+        {"hundreds of megabytes", "17/3/1", server.Url("/huge.png"),
+         "Code=200 Error=Response larger than 1048576 bytes.", 20.0},
+        {"a server that never answers", "17/3/2", silent.Url("/17/3/2.png"),
+         "Code=0 Error=Operation timed out after 12", 25.0},  // the 12 s of one download
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<Store::LoadResult> result;
+        auto handle = Engine::RoutineScheduler::Start(
+            Store::LoadTile(c.key, c.url, [&](const Store::LoadResult& r) { result = r; }));
+        ASSERT_TRUE(Pexor::Tests::StepUntil([&] { return result.has_value(); }, c.maxRealSeconds));
+        EXPECT_FALSE(result->success);
+        EXPECT_EQ(result->source, "network");
+        EXPECT_EQ(result->error.rfind(c.errorStart, 0), 0u) << result->error;
+        EXPECT_FALSE(std::filesystem::exists(dirs.persistentFile(c.key)));
+        EXPECT_FALSE(Store::MemoryTiles().contains(c.key));
+    }
+    EXPECT_LT(huge.SentBytes(), 64 * MiB);  // reading stopped near the limit
+    EXPECT_TRUE(silent.RequestReceived());
+    EXPECT_TRUE(silent.WaitForPeerClose());  // the time-out closed the connection
 }
 
 }  // namespace

@@ -199,6 +199,29 @@ TEST_F(GoogleRoutesHttps, AnEchoedKeyIsMaskedInTheLogAndTheReasons) {
     ExpectNoSecretOutside(*report);
 }
 
+TEST_F(GoogleRoutesHttps, AKeyEchoedAcrossACutLeavesNoPartOfItAnywhere) {
+    // The key across the 200 characters of a reason and across the 900 of a log preview.
+    server.server().Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        const std::string key = req.get_header_value("X-Goog-Api-Key");
+        res.status = 403;
+        res.set_content(std::string(190, 'x') + key + std::string(880 - 190 - key.size(), 'x') + key +
+                            std::string(200, 'y'),
+                        "text/plain");
+    });
+    provider->googleRouteMatrixUrl = server.Url("/echo");
+    auto report = Ask();
+    ASSERT_TRUE(report->result->isSuccess);
+    EXPECT_TRUE(
+        log.Contains("[Pexor API] Response Google computeRouteMatrix: Code=403 Result=ProtocolError"));
+    const std::string key = TestKey;
+    for (std::size_t at = 0; at + 8 <= key.size(); ++at) {
+        const std::string part = key.substr(at, 8);
+        EXPECT_FALSE(log.Contains(part)) << part << "\n" << log.Joined();
+        EXPECT_EQ(provider->LastDiagnostic().find(part), std::string::npos) << part;
+    }
+    ExpectNoSecretOutside(*report);
+}
+
 TEST_F(GoogleRoutesHttps, EdgeAnswersEndInTheirOwnReasons) {
     const std::string longPage =
         "<html><body><h1>Error 502</h1><p>" + std::string(400, 'x') + "</p></body></html>";

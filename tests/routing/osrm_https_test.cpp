@@ -10,6 +10,7 @@
 #include "routing/routing_test_support.h"
 #include "support/free_loopback_port.h"
 #include "support/loopback_http_server.h"
+#include "support/streamed_body.h"
 #include "support/test_tls.h"
 
 namespace {
@@ -240,6 +241,28 @@ TEST_P(OsrmHttps, ServiceUnavailableIsAFailedRequest) {
                             ": Code=503 Result=ProtocolError Error=HTTP/1.1 503 Service Unavailable "
                             "Body=Service is down for maintenance Url=" +
                             Url()));
+    ExpectBridgeReleased();
+}
+
+TEST_P(OsrmHttps, AnAnswerPastTheLimitFailsEachTransportWithoutBeingKept) {
+    using Pexor::Tests::MiB;
+    Pexor::Tests::StreamedBody huge(300 * MiB, Pexor::Tests::StreamedBody::Length::Chunked);
+    behaviour = [&](const httplib::Request&, httplib::Response& res) { huge.Serve(res, "application/json"); };
+    auto report = Ask(30.0);
+    const std::string error = "Response larger than 8388608 bytes.";
+    ExpectStraightLineAfter(
+        *report, std::string("OpenStreetMap routing failed on ") + Label + ". Code=200. Error=" + error,
+        osmWarning);
+    ExpectAttempts(FailedAttempts());
+    if (android()) {
+        EXPECT_TRUE(log.Has(Engine::LogType::Warning, std::string("[Pexor API] Response ") + AndroidLabel +
+                                                          ": Code=200 Result=ConnectionError Error=" + error +
+                                                          " DownloadedBytes=0 Url=" + Url()));
+    }
+    EXPECT_TRUE(log.Has(Engine::LogType::Warning,
+                        std::string("[Pexor API] Response OpenStreetMap OSRM route ") + Label +
+                            ": Code=200 Result=DataProcessingError Error=" + error + " Url=" + Url()));
+    EXPECT_LT(huge.SentBytes(), 128 * MiB);  // each transport stopped reading near its limit
     ExpectBridgeReleased();
 }
 

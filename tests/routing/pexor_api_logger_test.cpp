@@ -53,6 +53,32 @@ TEST(ApiLoggerPreview, OneLineAndAtMostNineHundredCharacters) {
     for (const auto& c : cases) EXPECT_EQ(PexorApiLogger::Preview(c.value), c.preview);
 }
 
+TEST(ApiLoggerPreview, NoPartOfASecretSurvivesTheCut) {
+    const std::string key = "AIzaSyQ7rT2vX9kLm4Np8Wb3Zc6Hd1Jf5Gs0Ue";  // 38 characters
+    const std::vector<std::string> secrets = {"ABCDEF0123", key};
+    const std::string a880(880, 'a'), b100(100, 'b');
+    std::string zh880;
+    for (int i = 0; i < 880; ++i) zh880 += "ж";
+    struct Case {
+        const char* what;
+        std::string value, preview;
+    };
+    const std::vector<Case> cases = {
+        {"the whole key across the cut", a880 + key + b100,
+         a880 + "<redacted>" + std::string(10, 'b') + "..."},
+        {"the whole key before the cut", key + std::string(1000, 'b'),
+         "<redacted>" + std::string(890, 'b') + "..."},
+        {"the start of the key at the cut", a880 + key.substr(0, 30) + b100, a880 + "<redacted>..."},
+        {"counted in characters", zh880 + key.substr(0, 30) + b100, zh880 + "<redacted>..."},
+        {"four characters of it at the cut", std::string(896, 'a') + key.substr(0, 12),
+         std::string(896, 'a') + "<redacted>..."},
+        {"three are ordinary text", std::string(897, 'a') + key.substr(0, 12),
+         std::string(897, 'a') + "AIz..."},
+        {"no cut, nothing to mask", "x" + key.substr(0, 30), "x" + key.substr(0, 30)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PexorApiLogger::Preview(c.value, secrets), c.preview) << c.what;
+}
+
 TEST(ApiLoggerFormats, BlanksHaveTheirPlaceholders) {
     EXPECT_EQ(PexorApiLogger::FormatLabel(" "), "API");
     EXPECT_EQ(PexorApiLogger::FormatLabel("Google computeRoutes"), "Google computeRoutes");
@@ -136,6 +162,27 @@ TEST_F(ApiLoggerLines, ResponseLineTellsCodeResultErrorBodyAndUrl) {
         "Error=HTTP/1.1 503 Service Unavailable Body=busy  now Url=https://h/bad"));
     EXPECT_TRUE(log.Has(Engine::LogType::Warning, "[Pexor API] Response API: request is null."));
     EXPECT_FALSE(log.Contains("Network context"));  // only requests describe the network
+}
+
+TEST_F(ApiLoggerLines, ControlCharactersFromOutsideCannotSplitALine) {
+    Engine::WebRequest::SetTransport([](const Engine::WebRequest::TransportRequest&)
+                                         -> std::optional<Engine::WebRequest::TransportResponse> {
+        Engine::WebRequest::TransportResponse response;
+        response.code = 502;
+        response.error = "Bad\nGateway";
+        response.body = "line one\r\n[Pexor API] Response forged: Code=200\x1b[0m\tend";
+        return response;
+    });
+    auto request = Engine::WebRequest::Get("https://h/p");
+    request.Send();
+    Engine::Runtime::Step(0.01);
+    ASSERT_TRUE(request.isDone());
+    log.Clear();
+    PexorApiLogger::LogResponse(&request, "OpenStreetMap OSRM route OSRM demo HTTPS", true);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{
+                               "[Pexor API] Response OpenStreetMap OSRM route OSRM demo HTTPS: Code=502 "
+                               "Result=ProtocolError Error=Bad\\nGateway Body=line one  [Pexor API] "
+                               "Response forged: Code=200\\x1B[0m\\tend Url=https://h/p"});
 }
 
 TEST_F(ApiLoggerLines, NamedSecretsAreMaskedWhereverTheyAppear) {

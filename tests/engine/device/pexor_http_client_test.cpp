@@ -8,11 +8,13 @@
 
 #include "engine/device/java_bridge.h"
 #include "engine/device/java_exception.h"
+#include "engine/device/java_instance.h"
 #include "engine/device/pexor_http_client_class.h"
 #include "engine/device/worker_tasks.h"
 #include "engine/io/app_info.h"
 #include "engine/io/tls_trust.h"
 #include "support/loopback_http_server.h"
+#include "support/streamed_body.h"
 #include "support/test_tls.h"
 
 using namespace Engine::Device;
@@ -121,6 +123,33 @@ TEST_F(PexorHttpClient, FailuresComeBackInTheResultNeverAsExceptions) {
     auto scheme = OnWorker("file:///etc/hostname", 1000);
     EXPECT_EQ(scheme.code, 0);
     EXPECT_FALSE(scheme.error.empty());
+}
+
+TEST_F(PexorHttpClient, AnAnswerPastTheLimitIsNotKept) {
+    using Pexor::Tests::MiB;
+    using Pexor::Tests::StreamedBody;
+    StreamedBody chunked(400 * MiB, StreamedBody::Length::Chunked);
+    StreamedBody announced(400 * MiB, StreamedBody::Length::Announced);
+    StreamedBody atTheLimit(PexorHttpClientClass::DefaultMaxBodyBytes, StreamedBody::Length::Chunked);
+    server.Get("/chunked", [&](const httplib::Request&, httplib::Response& res) { chunked.Serve(res); });
+    server.Get("/announced", [&](const httplib::Request&, httplib::Response& res) { announced.Serve(res); });
+    server.Get("/fits", [&](const httplib::Request&, httplib::Response& res) { atTheLimit.Serve(res); });
+
+    for (const auto* body : {&chunked, &announced}) {
+        auto r = OnWorker(server.Url(body == &chunked ? "/chunked" : "/announced"), 10000);
+        EXPECT_EQ(r.code, 200);
+        EXPECT_EQ(r.error, "Response larger than 8388608 bytes.");
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_EQ(r.bytes, 0);
+        EXPECT_LT(body->SentBytes(), 64 * MiB);  // reading stopped near the limit
+    }
+    auto fits = OnWorker(server.Url("/fits"), 10000);
+    EXPECT_EQ(fits.error, "");
+    EXPECT_EQ(fits.bytes, 8 * 1024 * 1024);
+
+    // A smaller limit of the caller's own.
+    auto small = PexorHttpClientClass::Get(server.Url("/fits"), "", "", 10000, 1000);
+    EXPECT_EQ(small->GetField("error")->value.AsString(), "Response larger than 1000 bytes.");
 }
 
 TEST_F(PexorHttpClient, HttpsTrustsOnlyTheSystemAndTheExtraAuthority) {

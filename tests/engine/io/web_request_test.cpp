@@ -17,6 +17,7 @@
 #include "support/scratch_dir.h"
 #include "support/silent_tcp_server.h"
 #include "support/step_until.h"
+#include "support/streamed_body.h"
 
 using Engine::WebRequest;
 using Pexor::Tests::FreeLoopbackPort;
@@ -242,6 +243,46 @@ TEST_F(WebRequests, TimeOutEndsARequestThatGetsNoAnswer) {
     EXPECT_EQ(server.RequestCount(), 1u);
 }
 
+TEST_F(WebRequests, ABodyPastTheLimitFailsAtOnceAndIsNotKept) {
+    using Pexor::Tests::MiB;
+    using Pexor::Tests::StreamedBody;
+    using Length = StreamedBody::Length;
+    struct Case {
+        const char* what;
+        std::size_t total;
+        Length length;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"hundreds of megabytes without a length", 400 * MiB, Length::Chunked, false},
+        {"hundreds of megabytes with their length", 400 * MiB, Length::Announced, false},
+        {"one byte too many", MiB + 1, Length::Chunked, false},
+        {"exactly the limit", MiB, Length::Chunked, true},
+        {"exactly the limit with its length", MiB, Length::Announced, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackHttpServer server;
+        StreamedBody body(c.total, c.length);
+        server.Get("/tile", [&](const httplib::Request&, httplib::Response& res) { body.Serve(res); });
+        auto request = WebRequest::Get(server.Url("/tile"));
+        request.SetMaxResponseBytes(MiB);
+        request.Send();
+        ASSERT_TRUE(Finish(request, 20.0));
+        if (c.fits) {
+            EXPECT_EQ(request.result(), Result::Success) << request.error();
+            EXPECT_EQ(request.downloadedBytes(), c.total);
+            continue;
+        }
+        EXPECT_EQ(request.result(), Result::DataProcessingError);
+        EXPECT_EQ(request.responseCode(), 200);
+        EXPECT_EQ(request.error(), "Response larger than 1048576 bytes.");
+        EXPECT_EQ(request.downloadedBytes(), 0u);  // nothing kept
+        // Reading stopped near the limit: the server got rid of little more than the socket buffers hold.
+        EXPECT_LT(body.SentBytes(), 64 * MiB);
+    }
+}
+
 TEST_F(WebRequests, RefusedConnectionIsAConnectionErrorWithoutCode) {
     auto request =
         WebRequest::Get("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/x?key=secret");
@@ -362,6 +403,25 @@ TEST_F(FileUrls, MissingFileOrFolderIsAConnectionError) {
         EXPECT_EQ(request.responseCode(), 0);
         EXPECT_FALSE(request.error().empty());
         EXPECT_EQ(request.text(), "");
+    }
+}
+
+TEST_F(FileUrls, AFileLargerThanTheLimitIsRefusedUnread) {
+    const std::string url = "file://" + (dir / "Pexor" / "routes-api.local.json").string();
+    const std::size_t size = std::filesystem::file_size(dir / "Pexor" / "routes-api.local.json");
+    for (const std::size_t limit : {size, size - 1}) {
+        auto request = WebRequest::Get(url);
+        request.SetMaxResponseBytes(limit);
+        request.Send();
+        ASSERT_TRUE(Finish(request));
+        if (limit == size) {
+            EXPECT_EQ(request.result(), Result::Success);
+            continue;
+        }
+        EXPECT_EQ(request.result(), Result::DataProcessingError);
+        EXPECT_EQ(request.responseCode(), 0);
+        EXPECT_EQ(request.error(), "Response larger than " + std::to_string(limit) + " bytes.");
+        EXPECT_EQ(request.downloadedBytes(), 0u);
     }
 }
 

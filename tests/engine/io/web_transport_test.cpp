@@ -85,6 +85,39 @@ TEST_F(MemoryTransport, AnswersAreClassifiedLikeTheNetworkOnes) {
     }
 }
 
+TEST_F(MemoryTransport, TheBodyLimitHoldsForItsAnswersToo) {
+    struct Case {
+        std::size_t limit;
+        std::size_t bodyBytes;
+        long long code;
+        Result expected;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {0, 5000, 200, Result::Success, ""},  // no limit
+        {4096, 4096, 200, Result::Success, ""},
+        {4096, 4097, 200, Result::DataProcessingError, "Response larger than 4096 bytes."},
+        {4096, 4097, 503, Result::DataProcessingError, "Response larger than 4096 bytes."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bodyBytes);
+        seen.clear();
+        answer =
+            WebRequest::TransportResponse{Result::Success, c.code, "", std::string(c.bodyBytes, 'x'), {}};
+        auto request = WebRequest::Get("https://tiles.example/16/1/1.png");
+        request.SetMaxResponseBytes(c.limit);
+        request.Send();
+        Engine::Runtime::Step(0.1);
+        ASSERT_TRUE(request.isDone());
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].maxResponseBytes, c.limit);  // a handler may honour it itself
+        EXPECT_EQ(request.result(), c.expected);
+        EXPECT_EQ(request.responseCode(), c.code);
+        EXPECT_EQ(request.error(), c.error);
+        EXPECT_EQ(request.downloadedBytes(), c.expected == Result::Success ? c.bodyBytes : 0u);
+    }
+}
+
 TEST_F(MemoryTransport, NoAnswerTimesOutInUnscaledTimeOrWaitsForEver) {
     answer.reset();
     auto timed = WebRequest::Get("https://osrm.example/slow");
