@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "catalog/geo_test_points.h"
@@ -107,6 +112,51 @@ TEST(RouteProjectorSamplingTest, SegmentsWithoutFiniteLengthAreSkipped) {
         const std::vector<GeoPoint> path = {Start, East(5), corrupt, East(9)};
         const std::vector<GeoPoint> samples = NavigationRouteProjector::SamplePolyline(path, 2.0f);
         ExpectMarks(samples, {0, 2, 4, 9});
+    }
+}
+
+
+// ---- the packaged walks --------------------------------------------------------
+
+std::uint64_t Fnv1a(std::uint64_t hash, double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 8; ++i) {
+        hash ^= (bits >> (8 * i)) & 0xff;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+TEST(RouteProjectorSamplingTest, PackagedWalksSampleExactlyAsBefore) {
+    std::ifstream in(std::string(PEXOR_SOURCE_DIR) + "/assets/Resources/Pexor/routes.demo.json");
+    ASSERT_TRUE(in);
+    const nlohmann::json catalog = nlohmann::json::parse(in);
+
+    struct Expected {
+        float spacing;
+        std::size_t samples;
+        std::uint64_t hash;
+    };
+    // Every coordinate of every sample of every packaged segment, taken with
+    // the AR guidance line's spacing and with the smallest one.
+    const Expected expected[] = {{4.0f, 1867, 4112374135340243399ull}, {1.0f, 7376, 15747921576061783822ull}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.spacing);
+        std::size_t samples = 0;
+        std::uint64_t hash = 0xcbf29ce484222325ull;
+        for (const auto& route : catalog.at("routes")) {
+            for (const auto& segment : route.at("segments")) {
+                const std::vector<GeoPoint> path =
+                    NavigationRouteProjector::DecodePolyline(segment.at("encodedPolyline").get<std::string>());
+                for (const GeoPoint& p : NavigationRouteProjector::SamplePolyline(path, e.spacing)) {
+                    ++samples;
+                    hash = Fnv1a(Fnv1a(Fnv1a(hash, p.latitude), p.longitude), p.altitude);
+                }
+            }
+        }
+        EXPECT_EQ(samples, e.samples);
+        EXPECT_EQ(hash, e.hash);
     }
 }
 
