@@ -20,6 +20,7 @@ struct WalkOptions {
     std::string locale = "ru-RU";
     double speedMetersPerSecond = 1.25;
     double pauseSeconds = 20.0;  // standing at each point, as a visitor reads its page
+    static constexpr double MaxPauseSeconds = 3600.0;
     enum class Tracking { On, Off, Outage } tracking = Tracking::On;
     double outageStartSeconds = 0.0;
     double outageLengthSeconds = 0.0;
