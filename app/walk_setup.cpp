@@ -131,6 +131,17 @@ bool BuildWalkTrack(const WalkOptions& options, const Data::RouteDefinition& rou
 }
 
 WalkEnvironment::WalkEnvironment(const WalkOptions& options) : _data(options.dataDir) {
+    if (options.dataDir) {
+        _lock.emplace(*options.dataDir);
+        if (_lock->status() == Engine::DataFolderLock::Status::InUse) {
+            _error = "data folder is in use by another pexor process: " + options.dataDir->string();
+            return;
+        }
+        if (!_lock->held()) {
+            _error = "cannot lock the data folder " + options.dataDir->string() + ": " + _lock->error();
+            return;
+        }
+    }
     UsePackagedAssets();
     UsePreferences(_data.Path());
     Data::PexorLanguageState::SetLanguage(options.locale);
