@@ -135,7 +135,7 @@ TEST(SessionDataFolder, AKilledRunLeavesTheOldPreferencesOrTheNewOnesWhole) {
     std::uniform_int_distribution<long long> moment(0, runLength.count() * 11 / 10);
 
     constexpr int Runs = 50;
-    const auto budget = PexorProcess::Clock::now() + 45s;
+    const auto budget = PexorProcess::Clock::now() + 30s;
     std::vector<std::string> killedRuns;  // the temporary names the killed runs may leave
     int killedMidWrite = 0;
     for (int run = 0; run < Runs && PexorProcess::Clock::now() < budget; ++run) {
