@@ -64,6 +64,10 @@ int RunSessionCommand(const std::vector<std::string>& argv) {
     }
     const auto wallStart = std::chrono::steady_clock::now();
     WalkEnvironment environment(*options);
+    if (!environment.Error().empty()) {
+        std::fprintf(stderr, "pexor session: %s\n", environment.Error().c_str());
+        return 2;
+    }
 
     if (!options->routeId.empty()) Features::Routes::RouteSelectionState::SetSelectedRoute(options->routeId);
     Features::Routes::RouteService routes(

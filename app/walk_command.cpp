@@ -367,6 +367,10 @@ int RunWalkCommand(const std::vector<std::string>& argv) {
     }
     const auto wallStart = std::chrono::steady_clock::now();
     WalkEnvironment environment(*options);
+    if (!environment.Error().empty()) {
+        std::fprintf(stderr, "pexor walk: %s\n", environment.Error().c_str());
+        return 2;
+    }
 
     Features::Routes::RouteService catalog(
         std::make_shared<Data::ResourcesRouteCatalogRepository>("Pexor/routes.demo"));

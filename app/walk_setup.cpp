@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/app_environment.h"
 #include "app/plugins.h"
@@ -37,8 +38,11 @@ std::optional<WalkOptions> ReadWalkOptions(const Args& args, std::string& error)
     }
     if (auto s = args.Get("pause")) {
         auto v = Args::ParseDouble(*s);
-        if (!v || *v < 0) {
-            error = "--pause must be a number of seconds, 0 or more";
+        // An hour at each point is more than any visitor stands; beyond it
+        // a run would only replay a phone standing still.
+        if (!v || *v < 0 || *v > WalkOptions::MaxPauseSeconds) {
+            error = "--pause must be a number of seconds, 0 to " +
+                    std::to_string(static_cast<int>(WalkOptions::MaxPauseSeconds));
             return std::nullopt;
         }
         o.pauseSeconds = *v;
@@ -127,6 +131,17 @@ bool BuildWalkTrack(const WalkOptions& options, const Data::RouteDefinition& rou
 }
 
 WalkEnvironment::WalkEnvironment(const WalkOptions& options) : _data(options.dataDir) {
+    if (options.dataDir) {
+        _lock.emplace(*options.dataDir);
+        if (_lock->status() == Engine::DataFolderLock::Status::InUse) {
+            _error = "data folder is in use by another pexor process: " + options.dataDir->string();
+            return;
+        }
+        if (!_lock->held()) {
+            _error = "cannot lock the data folder " + options.dataDir->string() + ": " + _lock->error();
+            return;
+        }
+    }
     UsePackagedAssets();
     UsePreferences(_data.Path());
     Data::PexorLanguageState::SetLanguage(options.locale);

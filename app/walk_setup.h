@@ -7,6 +7,7 @@
 #include "app/args.h"
 #include "app/commands.h"
 #include "engine/core/game_object.h"
+#include "engine/io/data_folder_lock.h"
 #include "engine/sim/route_walk.h"
 #include "engine/sim/sim_script.h"
 #include "src/catalog/route_definition.h"
@@ -20,6 +21,7 @@ struct WalkOptions {
     std::string locale = "ru-RU";
     double speedMetersPerSecond = 1.25;
     double pauseSeconds = 20.0;  // standing at each point, as a visitor reads its page
+    static constexpr double MaxPauseSeconds = 3600.0;
     enum class Tracking { On, Off, Outage } tracking = Tracking::On;
     double outageStartSeconds = 0.0;
     double outageLengthSeconds = 0.0;
@@ -45,13 +47,20 @@ bool BuildWalkTrack(const WalkOptions& options, const Data::RouteDefinition& rou
 
 // The program's set-up for one walk, in the order it needs: the packaged
 // assets, preferences in the run's own data folder (removed afterwards unless
-// one was given), the language, and the subsystems' plugins.
+// one was given), the language, and the subsystems' plugins. A given data
+// folder is locked for the whole run; when another process holds it, nothing
+// is set up and Error() tells why, so the run touches none of its files.
 class WalkEnvironment {
 public:
     explicit WalkEnvironment(const WalkOptions& options);
 
+    // Empty when the run may go on.
+    const std::string& Error() const { return _error; }
+
 private:
     ScratchDataDir _data;
+    std::optional<Engine::DataFolderLock> _lock;
+    std::string _error;
 };
 
 // Puts the phone at the track's start with its tracking script.

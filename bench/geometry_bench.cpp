@@ -55,6 +55,21 @@ void BM_SamplePolyline(benchmark::State& state) {
 }
 BENCHMARK(BM_SamplePolyline)->Arg(300)->Arg(3000);
 
+// The worst a routing answer can hand the guidance line: a few points from
+// pole to pole, sampled at the line's spacing. The cost is that of the bound
+// on the number of samples, not of the path's length.
+void BM_SamplePolylineAcrossTheGlobe(benchmark::State& state) {
+    const std::vector<GeoPoint> path = {{-80.0, -170.0, 0.0}, {80.0, 170.0, 0.0}, {-80.0, -170.0, 0.0}};
+    std::size_t samples = 0;
+    for (auto _ : state) {
+        const auto sampled = NavigationRouteProjector::SamplePolyline(path, 4.0f);
+        samples = sampled.size();
+        benchmark::DoNotOptimize(sampled.data());
+    }
+    state.counters["samples"] = static_cast<double>(samples);
+}
+BENCHMARK(BM_SamplePolylineAcrossTheGlobe);
+
 void BM_DistanceFromPointToPath(benchmark::State& state) {
     const std::vector<GeoPoint> path = Walk(static_cast<int>(state.range(0)));
     const GeoPoint user = Offset(Kremlin, 30.0, 200.0);

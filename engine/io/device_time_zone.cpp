@@ -48,10 +48,13 @@ void DeviceTimeZone::SetUtcOffsetSeconds(int seconds) {
 }
 
 CalendarDate DeviceTimeZone::LocalDate(std::int64_t unixSeconds) {
-    // Split first and add the offset to the remainder, so extreme times cannot overflow.
+    // Split first and add the offset to the remainder, so extreme times cannot
+    // overflow; the remainder comes from %, since days * SecondsPerDay itself
+    // lies outside 64 bits for the earliest days.
     std::int64_t days = FloorDiv(unixSeconds, SecondsPerDay);
-    const std::int64_t secondOfDay = unixSeconds - days * SecondsPerDay + UtcOffsetSeconds();
-    days += FloorDiv(secondOfDay, SecondsPerDay);
+    std::int64_t secondOfDay = unixSeconds % SecondsPerDay;
+    if (secondOfDay < 0) secondOfDay += SecondsPerDay;
+    days += FloorDiv(secondOfDay + UtcOffsetSeconds(), SecondsPerDay);
     return DateOfDay(days);
 }
 

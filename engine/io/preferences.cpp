@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/io/app_paths.h"
 #include "engine/io/json_utility.h"
+#include "engine/io/stale_temp_files.h"
 
 namespace Engine {
 namespace {
@@ -182,6 +183,8 @@ void EnsureLoaded(Store& store, Pending& pending) {
     if (store.memory) return;
 
     const std::filesystem::path file = FileOf(store);
+    // Saves that a killed process never finished left their temporaries.
+    SweepStaleTempFiles(file.parent_path(), Preferences::FileName);
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
     if (status.type() == std::filesystem::file_type::not_found) return;

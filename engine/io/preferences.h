@@ -15,7 +15,9 @@ namespace Engine {
 // writes a temporary file in the same folder, syncs it to disk and renames it
 // over the old file, so a crash leaves either the old or the new file whole.
 // A file that cannot be read or parsed is logged once, moved aside as
-// "preferences.json.corrupt-<n>", and the store starts empty.
+// "preferences.json.corrupt-<n>", and the store starts empty. Reading the
+// file first removes the temporaries "preferences.json.tmp-<pid>" of
+// processes that died during a save.
 //
 // Safe to call from any thread; meant for the main thread.
 class Preferences {

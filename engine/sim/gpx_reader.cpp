@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <sstream>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -226,9 +227,28 @@ bool GpxReader::TryLoad(const std::filesystem::path& path, Track& track, std::st
         error = fmt::format("cannot open GPX file '{}'", path.string());
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!TryParse(content.str(), track, error, untimedSpeedMetersPerSecond)) {
+    // Read at most one byte past the limit, so a file that grows or a
+    // device that never ends is refused as well as a large regular file.
+    const auto tooLarge = [&] {
+        error = fmt::format("GPX file '{}' is over {} MiB, more than any walk needs", path.string(),
+                            MaxFileBytes >> 20);
+        return false;
+    };
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > MaxFileBytes) return tooLarge();
+    std::string content;
+    char buffer[65536];
+    while (in && content.size() <= MaxFileBytes) {
+        in.read(buffer, sizeof buffer);
+        content.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    if (content.size() > MaxFileBytes) return tooLarge();
+    if (in.bad()) {
+        error = fmt::format("cannot read GPX file '{}'", path.string());
+        return false;
+    }
+    if (!TryParse(content, track, error, untimedSpeedMetersPerSecond)) {
         error = fmt::format("{}: {}", path.string(), error);
         return false;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ namespace Engine::Sim {
 class GpxReader {
 public:
     static constexpr double DefaultUntimedSpeedMetersPerSecond = 1.25;
+    // TryLoad refuses larger files: a day's track logged every second is a
+    // few megabytes, and the parsed document takes about ten times the file.
+    static constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{64} << 20;
 
     static bool TryParse(std::string_view text, Track& track, std::string& error,
                          double untimedSpeedMetersPerSecond = DefaultUntimedSpeedMetersPerSecond);

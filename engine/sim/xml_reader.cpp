@@ -1,6 +1,8 @@
 #include "engine/sim/xml_reader.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -101,11 +103,19 @@ private:
         return Error("unterminated document type declaration");
     }
 
-    bool Name(std::string& name) {
+    // Names are copied verbatim from the text, so a view of the text is as good as the copy.
+    bool Name(std::string_view& name) {
         if (AtEnd() || !IsNameStart(Peek())) return Error("expected a name");
         const std::size_t start = _pos;
         while (!AtEnd() && IsNameChar(Peek())) Advance();
-        name = std::string(_text.substr(start, _pos - start));
+        name = _text.substr(start, _pos - start);
+        return true;
+    }
+
+    bool Name(std::string& name) {
+        std::string_view view;
+        if (!Name(view)) return false;
+        name = std::string(view);
         return true;
     }
 
@@ -191,6 +201,10 @@ private:
         if (depth > XmlReader::MaxDepth) return Error("elements nested too deeply");
         element.line = _line;
         if (!Name(element.name)) return false;
+        // A hash set of the names keeps the duplicate check linear in the
+        // number of attributes; a typical element has too few to be worth
+        // one, so it starts only past a handful.
+        std::unordered_set<std::string> seen;
         for (;;) {
             const bool spaced = !AtEnd() && IsSpace(Peek());
             SkipSpace();
@@ -204,17 +218,28 @@ private:
                 break;
             }
             if (!spaced) return Error(fmt::format("expected space or '>' in <{}>", element.name));
-            std::string key;
+            std::string_view key;
             if (!Name(key)) return false;
             SkipSpace();
             if (!Expect('=', fmt::format("'=' after attribute {}", key))) return false;
             SkipSpace();
             std::string value;
             if (!AttributeValue(value)) return false;
-            if (element.Attribute(key)) return Error(fmt::format("attribute {} given twice", key));
-            element.attributes.emplace_back(std::move(key), std::move(value));
+            if (IsRepeated(element, seen, key)) return Error(fmt::format("attribute {} given twice", key));
+            element.attributes.emplace_back(std::string(key), std::move(value));
         }
         return Content(element, depth);
+    }
+
+    // Whether `key` is already among the element's attributes; records it.
+    static bool IsRepeated(const XmlElement& element, std::unordered_set<std::string>& seen,
+                           std::string_view key) {
+        constexpr std::size_t FewAttributes = 8;
+        if (seen.empty()) {
+            if (element.attributes.size() < FewAttributes) return element.Attribute(key) != nullptr;
+            for (const auto& attribute : element.attributes) seen.insert(attribute.first);
+        }
+        return !seen.emplace(key).second;
     }
 
     bool Content(XmlElement& element, int depth) {
@@ -228,7 +253,7 @@ private:
                 Advance();
             } else if (StartsWith("</")) {
                 Advance(2);
-                std::string closing;
+                std::string_view closing;
                 if (!Name(closing)) return false;
                 if (closing != element.name)
                     return Error(fmt::format("closing tag </{}> does not match <{}>", closing, element.name));

@@ -75,27 +75,61 @@ bool NavigationRouteProjector::TryDecodeValue(std::string_view text, std::size_t
     return true;
 }
 
+namespace {
+// A segment's horizontal length as the sampler counts it: zero for repeated
+// points and for a segment that has no finite length.
+float SampledLength(const GeoPoint& from, const GeoPoint& to) {
+    const float d = NavigationRouteProjector::CalculateHorizontalDistanceMeters(from, to);
+    return d > SmallestPositive && std::isfinite(d) ? d : 0.0f;
+}
+
+// The length the sampler walks: up to where a float sum stops being finite.
+float SampledPathLength(std::span<const GeoPoint> points) {
+    float length = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const float next = length + SampledLength(points[i - 1], points[i]);
+        if (!std::isfinite(next)) break;
+        length = next;
+    }
+    return length;
+}
+}  // namespace
+
 std::vector<GeoPoint> NavigationRouteProjector::SamplePolyline(std::span<const GeoPoint> polylinePoints,
                                                                float spacingMeters) {
     std::vector<GeoPoint> samples;
     if (polylinePoints.empty()) return samples;
 
     samples.push_back(polylinePoints.front());
-    const float spacing = spacingMeters < MinSpacingMeters ? MinSpacingMeters : spacingMeters;
-    float pathLength = 0.0f;
+    float spacing = spacingMeters < MinSpacingMeters ? MinSpacingMeters : spacingMeters;
+    // A path far longer than any walk (a routing answer can span the globe in
+    // a few bytes) is sampled more sparsely, so the guidance line never costs
+    // more than MaximumSamples points a frame; walks keep their spacing.
+    // The widened spacing aims a little under the bound: float steps drift
+    // by up to about 0.1 % over that many marks, and the marks should reach
+    // the end of the path rather than meet the hard stop below.
+    constexpr std::size_t MaximumInteriorSamples = MaximumSamples - 2;
+    constexpr float WidenedMarks = MaximumInteriorSamples - MaximumInteriorSamples / 256;
+    const float pathLength = SampledPathLength(polylinePoints);
+    if (pathLength / spacing > WidenedMarks) spacing = pathLength / WidenedMarks;
+
+    float walked = 0.0f;
     float nextMark = spacing;
     bool marksExhausted = false;
     for (std::size_t i = 1; i < polylinePoints.size() && !marksExhausted; ++i) {
         const GeoPoint& from = polylinePoints[i - 1];
         const GeoPoint& to = polylinePoints[i];
-        const float d = CalculateHorizontalDistanceMeters(from, to);
-        // Repeated points add neither samples nor length; a segment that has
-        // no finite length cannot be sampled.
-        if (!(d > SmallestPositive) || !std::isfinite(d)) continue;
-        const float segmentEnd = pathLength + d;
+        const float d = SampledLength(from, to);
+        if (d == 0.0f) continue;
+        const float segmentEnd = walked + d;
         if (!std::isfinite(segmentEnd)) break;
         while (nextMark <= segmentEnd) {
-            samples.push_back(Interpolate(from, to, (nextMark - pathLength) / d));
+            // The bound holds whatever the rounding.
+            if (samples.size() > MaximumInteriorSamples) {
+                marksExhausted = true;
+                break;
+            }
+            samples.push_back(Interpolate(from, to, (nextMark - walked) / d));
             const float advanced = nextMark + spacing;
             // Far enough along a path, single precision can no longer step by
             // the spacing; stop there rather than sample one place forever.
@@ -105,7 +139,7 @@ std::vector<GeoPoint> NavigationRouteProjector::SamplePolyline(std::span<const G
             }
             nextMark = advanced;
         }
-        pathLength = segmentEnd;
+        walked = segmentEnd;
     }
 
     const GeoPoint& last = polylinePoints.back();

@@ -23,8 +23,14 @@ public:
     // malformed text gives an empty list, never part of a path.
     static std::vector<Data::GeoPoint> DecodePolyline(std::string_view encodedPolyline);
 
+    // Most points SamplePolyline gives for one path.
+    static constexpr std::size_t MaximumSamples = 20000;
+
     // The first point, then a point every spacingMeters (at least 1) along the
     // path, then the last point unless the final sample lies within 0.5 m of it.
+    // Interior samples carry single-precision coordinates. A path longer than
+    // MaximumSamples spacings is sampled at the wider spacing that keeps it
+    // within MaximumSamples points.
     static std::vector<Data::GeoPoint> SamplePolyline(std::span<const Data::GeoPoint> polylinePoints,
                                                       float spacingMeters);
 

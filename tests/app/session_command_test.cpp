@@ -2,11 +2,14 @@
 
 #include "support/app/command_run.h"
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
 #include "app/commands.h"
 #include "engine/core/runtime.h"
+#include "engine/sim/gpx_reader.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -87,6 +90,34 @@ TEST(SessionCommand, TatarTextsAndBadInputs) {
     EXPECT_EQ(Session({"--route", "kazan-20-kremlin", "--gpx", "/nonexistent/walk.gpx"}).rc, 2);
     EXPECT_EQ(Session({"--route", "kazan-20-kremlin", "--speed", "fast"}).rc, 2);
     EXPECT_EQ(Session({"--route", "kazan-20-kremlin", "--tracking", "outage:5"}).rc, 2);
+}
+
+TEST(SessionCommand, OptionsPastTheirBoundsAreRefusedWithStatusTwo) {
+    Pexor::Tests::ScratchDir scratch("pexor-session-test");
+    // Sparse: its size is real, its bytes take no disk.
+    scratch.Write("huge.gpx", "");
+    std::filesystem::resize_file(scratch / "huge.gpx", Engine::Sim::GpxReader::MaxFileBytes + 1);
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--pause", "3601"}, "--pause must be a number of seconds, 0 to 3600"},
+        {{"--pause", "1e308"}, "--pause must be"},
+        {{"--speed", "51"}, "--speed must be"},
+        {{"--gpx", (scratch / "huge.gpx").string()}, "huge.gpx' is over 64 MiB, more than any walk needs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        std::vector<std::string> args = {"--route", "kazan-20-kremlin"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = Session(args);
+        EXPECT_EQ(r.rc, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    // The bound itself is allowed (and the run, far from the route, ends at once).
+    EXPECT_EQ(Session({"--route", "kazan-20-kremlin", "--start-offset", "150000", "--pause", "3600"}).rc, 1);
 }
 
 TEST(SessionCommand, UnknownRouteFallsBackToTheFirstRoute) {

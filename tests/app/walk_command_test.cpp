@@ -18,6 +18,7 @@
 #include "engine/io/app_info.h"
 #include "engine/io/app_paths.h"
 #include "engine/render/image.h"
+#include "engine/sim/gpx_reader.h"
 
 namespace {
 
@@ -174,6 +175,10 @@ TEST_F(WalkCommand, ScreenshotsOfAnEarlierWalkInTheFolderAreReplaced) {
 
 TEST_F(WalkCommand, BadOptionsAreRefusedWithStatusTwo) {
     const std::string out = dir.string();
+    // A track larger than any walk, as a sparse file beside the output folder.
+    const fs::path huge = scratch / "huge.gpx";
+    scratch.Write("huge.gpx", "");
+    fs::resize_file(huge, Engine::Sim::GpxReader::MaxFileBytes + 1);
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -184,6 +189,9 @@ TEST_F(WalkCommand, BadOptionsAreRefusedWithStatusTwo) {
         {{"--route", "kazan-20-kremlin", "--out", out, "--lang", "de"}, "--lang"},
         {{"--route", "kazan-20-kremlin", "--out", out, "--tracking", "outage:5"}, "--tracking"},
         {{"--route", "kazan-20-kremlin", "--out", out, "--gpx", "/nonexistent/walk.gpx"}, ""},
+        {{"--route", "kazan-20-kremlin", "--out", out, "--gpx", huge.string()}, "over 64 MiB"},
+        {{"--route", "kazan-20-kremlin", "--out", out, "--pause", "3601"}, "--pause must be a number of seconds, 0 to 3600"},
+        {{"--route", "kazan-20-kremlin", "--out", out, "--pause", "-1"}, "--pause"},
         {{"--route", "kazan-20-kremlin", "--out", out, "extra"}, "unexpected argument"},
         {{"--route", "kazan-20-kremlin", "--out", out, "--fast"}, "unknown option"},
     };

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "catalog/geo_test_points.h"
@@ -80,6 +85,14 @@ TEST(RouteProjectorSamplingTest, EndsAreCopiesAndSamplesFollowTheTurns) {
         SCOPED_TRACE(i);
         EXPECT_LT(NavigationRouteProjector::CalculateDistanceFromPointToPathMeters(samples[i], path), 0.3f);
     }
+    // Interior coordinates are single-precision values widened back, while
+    // the ends keep the caller's doubles (55.79881 has no float of its own).
+    ASSERT_NE(static_cast<double>(static_cast<float>(a.latitude)), a.latitude);
+    for (std::size_t i = 1; i + 1 < samples.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (double coordinate : {samples[i].latitude, samples[i].longitude, samples[i].altitude})
+            EXPECT_EQ(static_cast<double>(static_cast<float>(coordinate)), coordinate);
+    }
     // 20 m along the first leg, the altitude is interpolated too; 10 m into the second leg.
     EXPECT_NEAR(samples[2].altitude, 12.0 + 6.0 * 20.0 / 30.0, 1e-4);
     EXPECT_NEAR(NavigationRouteProjector::CalculateHorizontalDistanceMeters(b, samples[4]), 10.0f, 0.3f);
@@ -107,6 +120,86 @@ TEST(RouteProjectorSamplingTest, SegmentsWithoutFiniteLengthAreSkipped) {
         const std::vector<GeoPoint> path = {Start, East(5), corrupt, East(9)};
         const std::vector<GeoPoint> samples = NavigationRouteProjector::SamplePolyline(path, 2.0f);
         ExpectMarks(samples, {0, 2, 4, 9});
+    }
+}
+
+
+TEST(RouteProjectorSamplingTest, PathsAcrossTheGlobeStayWithinTheBound) {
+    constexpr std::size_t Max = NavigationRouteProjector::MaximumSamples;
+    std::vector<GeoPoint> zigzag;
+    for (int i = 0; i < 60; ++i) zigzag.push_back({i % 2 == 0 ? -80.0 : 80.0, -170.0 + 5.0 * i, 0.0});
+    struct Case {
+        const char* name;
+        std::vector<GeoPoint> path;
+        float spacing;
+    };
+    const Case cases[] = {
+        {"44 bytes of polyline from pole to pole and back",
+         NavigationRouteProjector::DecodePolyline("~~ggN~brl_@__qo]_gez_A~~po]~fez_A__qo]_gez_A"), 4.0f},
+        {"many long segments at the smallest spacing", zigzag, 0.1f},
+        {"once round the equator", {{0.0, -179.0, 0.0}, {0.0, 179.0, 0.0}}, 4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.path.size(), 2u);
+        const std::vector<GeoPoint> samples = NavigationRouteProjector::SamplePolyline(c.path, c.spacing);
+        EXPECT_LE(samples.size(), Max);
+        // The spacing grew to fit the path; the path was not cut short.
+        EXPECT_GE(samples.size(), Max - Max / 100);
+        EXPECT_EQ(samples.front().latitude, c.path.front().latitude);
+        EXPECT_EQ(samples.back().longitude, c.path.back().longitude);
+    }
+
+    // Along the equator the samples are evenly spread to the very end.
+    const std::vector<GeoPoint> equator =
+        NavigationRouteProjector::SamplePolyline(cases[2].path, cases[2].spacing);
+    ASSERT_GE(equator.size(), 3u);
+    const double step = equator[1].longitude - equator[0].longitude;
+    EXPECT_NEAR(step, 358.0 / static_cast<double>(Max), 358.0 / static_cast<double>(Max) * 0.01);
+    EXPECT_GT(equator[equator.size() - 2].longitude, 179.0 - 1.5 * step);
+}
+
+// ---- the packaged walks --------------------------------------------------------
+
+std::uint64_t Fnv1a(std::uint64_t hash, double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 8; ++i) {
+        hash ^= (bits >> (8 * i)) & 0xff;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+TEST(RouteProjectorSamplingTest, PackagedWalksSampleExactlyAsBefore) {
+    std::ifstream in(std::string(PEXOR_SOURCE_DIR) + "/assets/Resources/Pexor/routes.demo.json");
+    ASSERT_TRUE(in);
+    const nlohmann::json catalog = nlohmann::json::parse(in);
+
+    struct Expected {
+        float spacing;
+        std::size_t samples;
+        std::uint64_t hash;
+    };
+    // Every coordinate of every sample of every packaged segment, taken with
+    // the AR guidance line's spacing and with the smallest one.
+    const Expected expected[] = {{4.0f, 1867, 4112374135340243399ull}, {1.0f, 7376, 15747921576061783822ull}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.spacing);
+        std::size_t samples = 0;
+        std::uint64_t hash = 0xcbf29ce484222325ull;
+        for (const auto& route : catalog.at("routes")) {
+            for (const auto& segment : route.at("segments")) {
+                const std::vector<GeoPoint> path =
+                    NavigationRouteProjector::DecodePolyline(segment.at("encodedPolyline").get<std::string>());
+                for (const GeoPoint& p : NavigationRouteProjector::SamplePolyline(path, e.spacing)) {
+                    ++samples;
+                    hash = Fnv1a(Fnv1a(Fnv1a(hash, p.latitude), p.longitude), p.altitude);
+                }
+            }
+        }
+        EXPECT_EQ(samples, e.samples);
+        EXPECT_EQ(hash, e.hash);
     }
 }
 

@@ -272,11 +272,12 @@ TEST_F(SettingsScreenTest, TheResetRowClearsTheSelectedRouteOnly) {
 TEST_F(SettingsScreenTest, WithoutARouteTheResetClearsNothingButRefreshes) {
     StartShell([](Shell& s) { s.catalogResourcePath = "Pexor/empty"; });
     Probe().ShowScreen("Settings");
-    Engine::GameObject* before = Row("Actions", 0);
-    EXPECT_EQ(ReadText("Subtitle", before).text, "0 точки будут стёрты");
-    ASSERT_TRUE(Tap(before));
+    // A weak handle: the rebuild frees the old row at the end of the frame.
+    const Engine::Ref<Engine::GameObject> before = Row("Actions", 0);
+    EXPECT_EQ(ReadText("Subtitle", before.Get()).text, "0 точки будут стёрты");
+    ASSERT_TRUE(Tap(before.Get()));
     Frame();
-    EXPECT_FALSE(IsLive(before)) << "the screen was rebuilt";
+    EXPECT_FALSE(before) << "the screen was rebuilt";
     EXPECT_EQ(ReadText("Subtitle", Row("Actions", 0)).text, "0 точки будут стёрты");
 }
 
@@ -292,11 +293,11 @@ TEST_F(SettingsScreenTest, DocumentRowsOpenTheirPagesInTheBrowser) {
     // Without a browser nothing opens and the page stays as it is.
     Engine::UrlOpener::ClearOpenedUrls();
     Engine::UrlOpener::SetBrowserAvailable(false);
-    Engine::GameObject* row = Row("Documents", 0);
-    ASSERT_TRUE(Tap(row));
+    const Engine::Ref<Engine::GameObject> row = Row("Documents", 0);
+    ASSERT_TRUE(Tap(row.Get()));
     Frame();
     EXPECT_TRUE(Engine::UrlOpener::OpenedUrls().empty());
-    EXPECT_TRUE(IsLive(row)) << "nothing was rebuilt";
+    EXPECT_TRUE(row) << "nothing was rebuilt";
     EXPECT_EQ(Shown(), "Settings");
 }
 

@@ -77,6 +77,37 @@ TEST_F(DeviceTimeZoneTest, ExtremeTimesGiveADateWithoutOverflow) {
     EXPECT_LT(earliest.year, -200000000000);
 }
 
+TEST_F(DeviceTimeZoneTest, DaysNearTheEarliestTimeCountFromTheOffsetTime) {
+    // The day is floor((t + offset) / 86400) even where t + offset itself
+    // would leave 64 bits.
+    constexpr std::int64_t Earliest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t FirstDay = -106751991167301;  // floor(Earliest / 86400)
+    constexpr std::int64_t SecondsIntoFirstDay = 30592;  // Earliest - FirstDay * 86400
+    constexpr int Max = DeviceTimeZone::MaxUtcOffsetSeconds;
+    struct Case {
+        int offset;
+        std::int64_t unixSeconds;
+        std::int64_t dayNumber;
+    };
+    const std::vector<Case> cases = {
+        {0, Earliest, FirstDay},
+        {0, Earliest + 1, FirstDay},
+        {0, Earliest + (86400 - SecondsIntoFirstDay), FirstDay + 1},
+        {Max, Earliest, FirstDay},
+        {Max, Earliest + (86400 - SecondsIntoFirstDay - Max), FirstDay + 1},
+        {-Max, Earliest, FirstDay - 1},
+        {-Max, Earliest + (Max - SecondsIntoFirstDay), FirstDay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.offset << " " << c.unixSeconds);
+        DeviceTimeZone::SetUtcOffsetSeconds(c.offset);
+        const CalendarDate date = DeviceTimeZone::LocalDate(c.unixSeconds);
+        EXPECT_EQ(date.dayNumber, c.dayNumber);
+        EXPECT_GE(date.month, 1);
+        EXPECT_LE(date.month, 12);
+    }
+}
+
 TEST_F(DeviceTimeZoneTest, TodayComesFromTheEngineClockAndTheOffsetResets) {
     EXPECT_EQ(DeviceTimeZone::UtcOffsetSeconds(), 3 * 3600);
     Engine::Time::SetUtcNow(1709585999.5);  // 23:59:59 in Kazan

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "support/ended_process.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -152,13 +153,17 @@ TEST_F(PreferencesFileTest, LeftoverTemporaryFilesNeverCorruptTheStore) {
     Preferences::SetString("k", "good");
     ASSERT_TRUE(Preferences::Save());
 
-    // A crash during an earlier save left half-written temporaries behind.
+    // A crash during an earlier save left a half-written temporary behind;
+    // another process (the init process never ends) is writing its own.
+    const std::string stale = "preferences.json.tmp-" + std::to_string(Pexor::Tests::EndedProcessId());
+    _dir.Write(stale, R"({"string":{"k":"hal)");
     _dir.Write("preferences.json.tmp-1", R"({"string":{"k":"hal)");
     _dir.Write("preferences.json.tmp-" + std::to_string(::getpid()), "garbage");
     LogCapture log;
     Restart();
     EXPECT_EQ(Preferences::GetString("k"), "good");
     EXPECT_TRUE(log.Entries().empty()) << log.Joined();
+    EXPECT_FALSE(std::filesystem::exists(_dir / stale)) << "opening the store sweeps the dead one's";
 
     // The next save replaces our own stale temporary and leaves others alone.
     Preferences::SetString("k", "better");

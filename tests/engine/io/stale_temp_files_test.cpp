@@ -73,3 +73,25 @@ TEST(StaleTempFiles, OnlyFilesOfEndedWritersAreSwept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StaleTempFiles, LinksAndFoldersOfThatNameStay) {
+    const std::string dead = std::to_string(EndedProcessId());
+    Pexor::Tests::ScratchDir dir("pexor-stale-temp");
+    const std::string name = "preferences.json.tmp-" + dead;
+    dir.Write("outside/precious", "keep");
+    fs::create_directory(dir / "folder");
+    fs::create_directory(dir / "folder" / name);
+    fs::create_symlink(dir / "outside" / "precious", dir / name);
+    dir.Write("outside/" + name, "swept");
+
+    EXPECT_EQ(Engine::SweepStaleTempFiles(dir / "folder", "preferences.json"), 0u);
+    EXPECT_EQ(Engine::SweepStaleTempFiles(dir.path(), "preferences.json"), 0u);
+    EXPECT_TRUE(fs::is_directory(dir / "folder" / name));
+    EXPECT_TRUE(fs::is_symlink(dir / name));
+    EXPECT_EQ(dir.Read("outside/precious"), "keep");
+    EXPECT_EQ(Engine::SweepStaleTempFiles(dir / "outside", "preferences.json"), 1u);
+}
+
+}  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/sim/gpx_reader.h"
+#include "support/scratch_dir.h"
 
 using namespace Engine::Sim;
 
@@ -113,6 +116,38 @@ TEST(GpxReader, TruncatedOrMissingFileNamesTheFile) {
     EXPECT_NE(error.find("truncated.gpx: not a well-formed GPX file: line"), std::string::npos) << error;
     EXPECT_FALSE(GpxReader::TryLoad(Fixture("no-such-file.gpx"), track, error));
     EXPECT_NE(error.find("cannot open GPX file"), std::string::npos) << error;
+}
+
+TEST(GpxReader, FilesLargerThanAnyWalkAreRefused) {
+    Pexor::Tests::ScratchDir dir("pexor-gpx-test");
+    // Sparse files: their size is real, their bytes take no disk.
+    const auto sized = [&](const char* name, std::uintmax_t bytes) {
+        const std::filesystem::path path = dir / name;
+        dir.Write(name, "");
+        std::filesystem::resize_file(path, bytes);
+        return path;
+    };
+    struct Case {
+        std::filesystem::path path;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {sized("over.gpx", GpxReader::MaxFileBytes + 1), "is over 64 MiB, more than any walk needs"},
+        // At the limit the file is read, and its zero bytes are no XML.
+        {sized("at-limit.gpx", GpxReader::MaxFileBytes), "not a well-formed GPX file: line 1"},
+    };
+    // No size to ask for, and no end: the read stops past the limit.
+    if (std::filesystem::exists("/dev/zero"))
+        cases.push_back({"/dev/zero", "is over 64 MiB, more than any walk needs"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        Track track;
+        std::string error;
+        EXPECT_FALSE(GpxReader::TryLoad(c.path, track, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
+        EXPECT_TRUE(track.Empty());
+    }
 }
 
 TEST(GpxReader, ParsesIsoTimes) {

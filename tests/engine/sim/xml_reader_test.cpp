@@ -88,3 +88,31 @@ TEST(XmlReader, DeepNestingIsRefusedInsteadOfOverflowingTheStack) {
     for (int i = 0; i < XmlReader::MaxDepth; ++i) fine += "</a>";
     EXPECT_TRUE(XmlReader::TryParse(fine, root, error)) << error;
 }
+
+TEST(XmlReader, ManyAttributesKeepTheirOrderAndRepeatsAreFound) {
+    const auto element = [](int count, int repeatOf = -1) {
+        std::string text = "<e";
+        for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+        if (repeatOf >= 0) text += " a" + std::to_string(repeatOf) + "='again'";
+        return text + "/>";
+    };
+    XmlElement root;
+    std::string error;
+    ASSERT_TRUE(XmlReader::TryParse(element(20000), root, error)) << error;
+    ASSERT_EQ(root.attributes.size(), 20000u);
+    EXPECT_EQ(root.attributes[0].first, "a0");
+    EXPECT_EQ(root.attributes[19999].first, "a19999");
+    EXPECT_EQ(*root.Attribute("a12345"), "12345");
+
+    // Repeats of early and late names, on both sides of where the check
+    // changes from a scan to a set.
+    struct Case {
+        int count;
+        int repeatOf;
+    };
+    for (const Case c : {Case{3, 0}, Case{7, 6}, Case{8, 0}, Case{9, 8}, Case{20000, 0}, Case{20000, 19999}}) {
+        SCOPED_TRACE(::testing::Message() << c.count << " " << c.repeatOf);
+        EXPECT_FALSE(XmlReader::TryParse(element(c.count, c.repeatOf), root, error));
+        EXPECT_EQ(error, "line 1: attribute a" + std::to_string(c.repeatOf) + " given twice");
+    }
+}
