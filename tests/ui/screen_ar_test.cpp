@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/device/permissions.h"
+#include "engine/render/frame_renderer.h"
 #include "engine/ui/graphic.h"
 #include "src/ui/kit/pexor_ui_theme.h"
 #include "src/ui/kit/pexor_widget_builders.h"
@@ -154,6 +156,34 @@ TEST_F(ScreenArTest, ThePreflightPageLaysOutItsCardsAndButtons) {
     }
     EXPECT_TRUE(RectIs(dividers[0], {16, 86, 318, 1}));
     EXPECT_TRUE(RectIs(dividers[1], {16, 122, 318, 1}));
+}
+
+TEST_F(ScreenArTest, TheScanCircleIsARingWithItsCameraInside) {
+    StartShell();
+    Probe().ShowScreen("ArSession");
+    Engine::GameObject* circle = Find("ScanCard/Fill/ScanCircle", Preflight());
+    ASSERT_NE(circle, nullptr);
+    const Engine::Render::Image frame = Engine::Render::FrameRenderer().Render();
+    const Engine::UI::Rect r = circle->GetComponent<Engine::UI::RectTransform>()->ScreenRect();
+    const float unit = r.width / 76;
+    const Engine::Vector2 centre{r.x + r.width / 2, frame.height() - (r.y + r.height / 2)};
+    auto at = [&](float dx, float dy) {
+        return Engine::UI::Color(frame.GetPixel(static_cast<int>(centre.x + dx * unit),
+                                                static_cast<int>(centre.y + dy * unit)));
+    };
+    auto near = [](Engine::UI::Color a, Engine::UI::Color b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.03f;
+    };
+    // Between the icon (30 units across the centre) and the border: the card's colour.
+    for (auto [dx, dy] : {std::pair{-30.0f, 0.0f}, {30.0f, 0.0f}, {0.0f, -30.0f}, {0.0f, 30.0f}})
+        EXPECT_TRUE(near(at(dx, dy), PexorUiTheme::SurfaceWarm)) << dx << ", " << dy;
+    // The border and the camera's strokes in the accent.
+    EXPECT_TRUE(near(at(-37.5f, 0), PexorUiTheme::Primary));
+    int accent = 0;
+    for (float dx = -22; dx <= 22; dx += 0.5f)
+        for (float dy = -22; dy <= 22; dy += 0.5f) accent += near(at(dx, dy), PexorUiTheme::Primary);
+    EXPECT_GT(accent, 100) << "no camera drawn";
+    EXPECT_LT(accent, 89 * 89 / 2) << "a disc, not a ring";
 }
 
 TEST_F(ScreenArTest, ThePreflightTextsInBothLanguages) {
