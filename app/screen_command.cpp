@@ -147,6 +147,7 @@ nlohmann::ordered_json TextsJson(const std::string& screenId, const Engine::UI::
                              {"bold", t.bold},
                              {"color", HexColor(t.color)},
                              {"cut", t.cut},
+                             {"shortened", t.shortened},
                              {"overflows", t.overflows},
                              {"missingGlyphs", t.missingGlyphs}});
         }

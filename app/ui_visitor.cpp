@@ -139,6 +139,7 @@ std::vector<UiVisitor::VisibleText> UiVisitor::VisibleTexts(const Engine::UI::Ca
                  text->fontStyle == Engine::UI::FontStyle::BoldAndItalic;
         v.color = color;
         v.cut = static_cast<int>(layout->lines().size()) < layout->totalLineCount();
+        v.shortened = layout->ellipsized();
         v.overflows = layout->width() > layout->settings().extents.x + 0.5f ||
                       layout->height() > layout->settings().extents.y + 0.5f;
         v.missingGlyphs = layout->unknownGlyphCount();

@@ -36,6 +36,7 @@ public:
         bool bold = false;
         Engine::UI::Color color;  // times the graphic's tint
         bool cut = false;         // lines left out because they do not fit the height
+        bool shortened = false;   // words left out, an ellipsis ends what is shown
         bool overflows = false;   // lines reach beyond the rectangle
         int missingGlyphs = 0;    // letters no loaded font has (drawn as boxes)
     };

@@ -4,9 +4,11 @@
 # scripts/packages.txt installs:
 #   - the interface font, as the resource "Pexor/Fonts/Manrope" (a folder in
 #     the packaged resources; ignored by git because it is a copy);
-#   - the engine's built-in font, DejaVu Sans, which also draws the letters the
-#     interface font lacks (the Tatar ә, җ, ң and their capitals), into the
-#     build tree; the engine finds it through PEXOR_ENGINE_FONTS_DIR.
+#   - the engine's built-in font, Liberation Sans (metric-compatible with
+#     Arial, so as compact as the usual built-in sans-serif, and complete for
+#     Tatar), which also draws the letters the interface font lacks (the Tatar
+#     ә, җ, ң and their capitals), into the build tree; the engine finds it
+#     through PEXOR_ENGINE_FONTS_DIR.
 set(PEXOR_SYSTEM_FONTS_DIR "/usr/share/fonts/truetype" CACHE PATH "Where the font packages install their files")
 
 set(PEXOR_MANROPE_RESOURCE_DIR "${CMAKE_SOURCE_DIR}/assets/Resources/Pexor/Fonts/Manrope")
@@ -23,8 +25,8 @@ endfunction()
 foreach(style Regular Medium SemiBold Bold ExtraBold)
   pexor_copy_font("${PEXOR_SYSTEM_FONTS_DIR}/manrope/Manrope-${style}.ttf" "${PEXOR_MANROPE_RESOURCE_DIR}")
 endforeach()
-foreach(file DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  pexor_copy_font("${PEXOR_SYSTEM_FONTS_DIR}/dejavu/${file}" "${PEXOR_ENGINE_FONTS_DIR}")
+foreach(file LiberationSans-Regular.ttf LiberationSans-Bold.ttf)
+  pexor_copy_font("${PEXOR_SYSTEM_FONTS_DIR}/liberation2/${file}" "${PEXOR_ENGINE_FONTS_DIR}")
 endforeach()
 
 add_compile_definitions(PEXOR_ENGINE_FONTS_DIR="${PEXOR_ENGINE_FONTS_DIR}")

@@ -1,5 +1,8 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/rect_transform.h"
 
 namespace Engine::UI {
@@ -14,6 +17,7 @@ TextGenerationSettings Text::GetGenerationSettings(Vector2 extents) const {
     s.verticalOverflow = verticalOverflow;
     s.lineSpacing = lineSpacing;
     s.richText = supportRichText;
+    s.ellipsis = ellipsizeCut;
     s.extents = extents;
     return s;
 }
@@ -22,15 +26,26 @@ std::shared_ptr<const TextLayout> Text::GetLayout() const {
     auto* rt = rectTransform();
     TextGenerationSettings s = GetGenerationSettings(rt ? rt->rect().size() : Vector2(0, 0));
     if (_layout && _cachedText == text && _cachedSettings == s && _cachedBestFit == resizeTextForBestFit &&
-        (!resizeTextForBestFit || (_cachedMin == resizeTextMinSize && _cachedMax == resizeTextMaxSize)))
+        (resizeTextForBestFit ? _cachedMin == resizeTextMinSize && _cachedMax == resizeTextMaxSize
+                              : _cachedShrinkRatio == singleLineShrinkRatio))
         return _layout;
     _cachedText = text;
     _cachedSettings = s;
     _cachedBestFit = resizeTextForBestFit;
     _cachedMin = resizeTextMinSize;
     _cachedMax = resizeTextMaxSize;
-    if (resizeTextForBestFit)
+    _cachedShrinkRatio = singleLineShrinkRatio;
+    if (resizeTextForBestFit) {
         s.fontSize = TextLayout::BestFitSize(text, s, resizeTextMinSize, resizeTextMaxSize);
+    } else if (singleLineShrinkRatio < 1 && TextLayout::LinesThatFit(s) <= 1 && !TextLayout::Fits(text, s)) {
+        // Shrunk only when that makes it fit: a text that would lose words
+        // all the same keeps its size.
+        TextGenerationSettings smallest = s;
+        smallest.fontSize =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(s.fontSize) * singleLineShrinkRatio)));
+        if (TextLayout::Fits(text, smallest))
+            s.fontSize = TextLayout::BestFitSize(text, s, smallest.fontSize, s.fontSize);
+    }
     _layout = TextLayout::Create(text, s);
     return _layout;
 }

@@ -14,6 +14,12 @@ namespace Engine::UI {
 // resizeTextMinSize to resizeTextMaxSize at which the text fits the rectangle
 // (fontSize is then ignored); a text that does not fit even at the minimum is
 // cut by the vertical overflow mode like any other.
+//
+// Without best fit, a text whose rectangle holds a single line at fontSize
+// shrinks to fit it, down to singleLineShrinkRatio times fontSize (1: never);
+// one that does not fit even there keeps fontSize.
+// With ellipsizeCut, a text that still loses lines ends after its last whole
+// word shown, with an ellipsis.
 class Text : public MaskableGraphic {
 public:
     std::string text;
@@ -28,11 +34,13 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    float singleLineShrinkRatio = 1;
+    bool ellipsizeCut = false;
 
     // The layout for the current text, settings and rectangle; laid out again
     // only when one of them changed.
     std::shared_ptr<const TextLayout> GetLayout() const;
-    // The size the layout uses (the best-fit result, or fontSize).
+    // The size the layout uses (the best-fit or shrunk result, or fontSize).
     int fontSizeUsedForBestFit() const;
 
     // Settings for a rectangle of the given size, at fontSize.
@@ -52,6 +60,7 @@ private:
     mutable TextGenerationSettings _cachedSettings;
     mutable bool _cachedBestFit = false;
     mutable int _cachedMin = 0, _cachedMax = 0;
+    mutable float _cachedShrinkRatio = 1;
     mutable std::shared_ptr<const TextLayout> _layout;
 };
 

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "engine/io/resources.h"
@@ -19,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kBuiltinFamily = "DejaVu Sans";
+constexpr const char* kBuiltinFamily = "Liberation Sans";
 constexpr float kFitTolerance = 0.01f;
 
 #ifdef PEXOR_ENGINE_FONTS_DIR
@@ -27,7 +29,7 @@ const char* const kBuiltinFontDir = PEXOR_ENGINE_FONTS_DIR;
 #else
 const char* const kBuiltinFontDir = "";
 #endif
-const char* const kBuiltinFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+const char* const kBuiltinFiles[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"};
 
 // Ascent and descent of a face per unit of em size.
 struct EmMetrics {
@@ -318,7 +320,7 @@ float MaxWidth(const std::vector<MeasuredLine>& lines) {
     return w;
 }
 
-bool Fits(const Prepared& p, const TextGenerationSettings& s, int size) {
+bool FitsAt(const Prepared& p, const TextGenerationSettings& s, int size) {
     float wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap ? s.extents.x : -1.0f;
     PangoLayout* layout = NewPangoLayout(p, s, size, wrap, PANGO_WRAP_WORD);
     auto lines = MeasureLines(layout, p, s, size, nullptr);
@@ -326,6 +328,94 @@ bool Fits(const Prepared& p, const TextGenerationSettings& s, int size) {
     return FullHeight(lines) <= s.extents.y + kFitTolerance && MaxWidth(lines) <= s.extents.x + kFitTolerance;
 }
 
+
+// Lines that the vertical overflow mode shows.
+std::size_t ShownLineCount(const std::vector<MeasuredLine>& lines, const TextGenerationSettings& s) {
+    if (s.verticalOverflow != VerticalWrapMode::Truncate) return lines.size();
+    // The first line stays when its baseline fits: a box a little shorter
+    // than the font's full line height would otherwise show nothing.
+    std::size_t shown = !lines.empty() && lines[0].line.baseline <= s.extents.y + kFitTolerance ? 1 : 0;
+    while (shown < lines.size() && lines[shown].line.baseline + lines[shown].descent <= s.extents.y + kFitTolerance)
+        ++shown;
+    return shown;
+}
+
+// A shortened text must not end on a space or on what joins it to the words
+// left out ("A →…", "Kremlin,…"); closing brackets and quotes stay.
+bool DropsBeforeEllipsis(gunichar c) {
+    if (g_unichar_isspace(c)) return true;
+    switch (g_unichar_type(c)) {
+        case G_UNICODE_DASH_PUNCTUATION:
+        case G_UNICODE_OTHER_PUNCTUATION:
+        case G_UNICODE_OPEN_PUNCTUATION:
+        case G_UNICODE_INITIAL_PUNCTUATION:
+        case G_UNICODE_CONNECT_PUNCTUATION:
+        case G_UNICODE_MATH_SYMBOL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::size_t TrimmedEnd(const std::string& text, std::size_t end) {
+    while (end > 0) {
+        const char* start = text.c_str();
+        const char* prev = g_utf8_find_prev_char(start, start + end);
+        if (!prev || !DropsBeforeEllipsis(g_utf8_get_char(prev))) break;
+        end = static_cast<std::size_t>(prev - start);
+    }
+    return end;
+}
+
+// The first `length` bytes of a prepared text and an ellipsis; a style that
+// reaches the cut goes on over the ellipsis.
+Prepared CutWithEllipsis(const Prepared& p, std::size_t length) {
+    static const std::string ellipsis = "\u2026";
+    Prepared out;
+    out.text = p.text.substr(0, length) + ellipsis;
+    for (RichText::Span span : p.spans) {
+        if (span.start >= length) continue;
+        if (span.end >= length) span.end = out.text.size();
+        out.spans.push_back(span);
+    }
+    return out;
+}
+
+struct Shortened {
+    Prepared prepared;
+    PangoLayout* layout = nullptr;
+};
+
+// The longest beginning of the text, up to `end`, that ends with a whole word
+// and an ellipsis within `maxLines` lines; cut inside a word only when even
+// its first word does not fit.
+std::optional<Shortened> Ellipsize(const Prepared& p, const TextGenerationSettings& s, float wrap,
+                                   std::size_t end, std::size_t maxLines) {
+    auto fits = [&](std::size_t length) -> std::optional<Shortened> {
+        length = TrimmedEnd(p.text, length);
+        if (length == 0) return std::nullopt;
+        Shortened candidate{CutWithEllipsis(p, length)};
+        candidate.layout = NewPangoLayout(candidate.prepared, s, s.fontSize, wrap, PANGO_WRAP_WORD_CHAR);
+        auto lines = MeasureLines(candidate.layout, candidate.prepared, s, s.fontSize, nullptr);
+        if (lines.size() <= maxLines && ShownLineCount(lines, s) == lines.size()) return candidate;
+        g_object_unref(candidate.layout);
+        return std::nullopt;
+    };
+    const char* text = p.text.c_str();
+    std::vector<std::size_t> wordEnds, charEnds;
+    for (const char* c = text; static_cast<std::size_t>(c - text) < end; c = g_utf8_next_char(c)) {
+        const char* next = g_utf8_next_char(c);
+        const std::size_t at = static_cast<std::size_t>(next - text);
+        charEnds.push_back(at);
+        const bool wordEndsHere = !g_unichar_isspace(g_utf8_get_char(c)) &&
+                                  (at >= p.text.size() || g_unichar_isspace(g_utf8_get_char(next)));
+        if (wordEndsHere && at <= end) wordEnds.push_back(at);
+    }
+    for (const auto* ends : {&wordEnds, &charEnds})
+        for (auto it = ends->rbegin(); it != ends->rend(); ++it)
+            if (auto shortened = fits(*it)) return shortened;
+    return std::nullopt;
+}
 }  // namespace
 
 Font Font::Load(std::string_view resourcePath) {
@@ -368,18 +458,21 @@ std::shared_ptr<const TextLayout> TextLayout::Create(std::string_view text,
     float wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(0.0f, s.extents.x) : -1.0f;
     t->_layout = NewPangoLayout(p, s, s.fontSize, wrap, PANGO_WRAP_WORD_CHAR);
     auto lines = MeasureLines(t->_layout, p, s, s.fontSize, &t->_unknownGlyphs);
+    std::size_t shown = ShownLineCount(lines, s);
+
+    if (s.ellipsis && shown > 0 && shown < lines.size()) {
+        const int end = lines[shown - 1].line.startByte + lines[shown - 1].line.byteLength;
+        if (auto shortened = Ellipsize(p, s, wrap, static_cast<std::size_t>(end), shown)) {
+            g_object_unref(t->_layout);
+            p = std::move(shortened->prepared);
+            t->_layout = shortened->layout;
+            lines = MeasureLines(t->_layout, p, s, s.fontSize, &t->_unknownGlyphs);
+            shown = lines.size();
+            t->_ellipsized = true;
+        }
+    }
     t->_totalLines = static_cast<int>(lines.size());
     t->_fullHeight = FullHeight(lines);
-
-    std::size_t shown = lines.size();
-    if (s.verticalOverflow == VerticalWrapMode::Truncate) {
-        // The first line stays when its baseline fits: a box a little shorter
-        // than the font's full line height would otherwise show nothing.
-        shown = !lines.empty() && lines[0].line.baseline <= s.extents.y + kFitTolerance ? 1 : 0;
-        while (shown < lines.size() &&
-               lines[shown].line.baseline + lines[shown].descent <= s.extents.y + kFitTolerance)
-            ++shown;
-    }
     lines.resize(shown);
     t->_height = FullHeight(lines);
     t->_width = MaxWidth(lines);
@@ -404,18 +497,22 @@ int TextLayout::BestFitSize(std::string_view text, const TextGenerationSettings&
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
     Prepared p = Prepare(text, settings.richText);
-    if (Fits(p, settings, maxSize)) return maxSize;
+    if (FitsAt(p, settings, maxSize)) return maxSize;
     // Largest fitting size by bisection: lo always fits (or is the minimum), hi never does.
     int lo = minSize, hi = maxSize;
-    if (!Fits(p, settings, lo)) return minSize;
+    if (!FitsAt(p, settings, lo)) return minSize;
     while (hi - lo > 1) {
         int mid = lo + (hi - lo) / 2;
-        if (Fits(p, settings, mid))
+        if (FitsAt(p, settings, mid))
             lo = mid;
         else
             hi = mid;
     }
     return lo;
+}
+
+bool TextLayout::Fits(std::string_view text, const TextGenerationSettings& settings) {
+    return FitsAt(Prepare(text, settings.richText), settings, std::max(1, settings.fontSize));
 }
 
 float TextLayout::PreferredWidth(std::string_view text, const TextGenerationSettings& settings) {
@@ -436,6 +533,16 @@ float TextLayout::PreferredHeight(std::string_view text, const TextGenerationSet
     float h = FullHeight(MeasureLines(layout, p, settings, size, nullptr));
     g_object_unref(layout);
     return h;
+}
+
+int TextLayout::LinesThatFit(const TextGenerationSettings& settings) {
+    const int size = std::max(1, settings.fontSize);
+    const EmMetrics em = Library().Metrics(PrimaryFamily(settings.font), settings.fontStyle);
+    const float line = (em.ascent + em.descent) * static_cast<float>(size);
+    const float pitch = std::max(0.0f, settings.lineSpacing) * line;
+    if (line > settings.extents.y + kFitTolerance) return 0;
+    if (pitch <= 0) return std::numeric_limits<int>::max();
+    return 1 + static_cast<int>(std::floor((settings.extents.y + kFitTolerance - line) / pitch));
 }
 
 PangoLayoutLine* TextLayout::pangoLine(std::size_t index) const {

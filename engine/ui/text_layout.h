@@ -71,6 +71,9 @@ struct TextGenerationSettings {
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     float lineSpacing = 1;  // multiplies the distance between baselines
     bool richText = true;   // the safe subset of RichText
+    // With Truncate: when lines are left out, the text shown ends after the
+    // last whole word that leaves room for an ellipsis ("…").
+    bool ellipsis = false;
     Vector2 extents{0, 0};  // the rectangle's width and height
     bool operator==(const TextGenerationSettings&) const = default;
 };
@@ -106,14 +109,22 @@ public:
     // word, and all lines inside its height. minSize when none fits.
     static int BestFitSize(std::string_view text, const TextGenerationSettings& settings, int minSize,
                            int maxSize);
+    // Whether the text fits the settings' rectangle at settings.fontSize, in
+    // the sense of BestFitSize.
+    static bool Fits(std::string_view text, const TextGenerationSettings& settings);
     // The width the text needs unwrapped, at settings.fontSize.
     static float PreferredWidth(std::string_view text, const TextGenerationSettings& settings);
     // The height all its lines need when wrapped at `width`, at settings.fontSize.
     static float PreferredHeight(std::string_view text, const TextGenerationSettings& settings, float width);
+    // How many whole lines of settings.fontSize the rectangle's height holds.
+    static int LinesThatFit(const TextGenerationSettings& settings);
 
     const TextGenerationSettings& settings() const { return _settings; }
-    // The text laid out: rich-text tags removed.
+    // The text laid out: rich-text tags removed, and shortened when it ends
+    // with an ellipsis.
     const std::string& displayText() const { return _displayText; }
+    // Words were left out and an ellipsis ends the text (settings.ellipsis).
+    bool ellipsized() const { return _ellipsized; }
     int fontSize() const { return _settings.fontSize; }
 
     // The lines shown (after vertical truncation), top to bottom.
@@ -149,6 +160,7 @@ private:
     float _height = 0;
     float _fullHeight = 0;
     int _unknownGlyphs = 0;
+    bool _ellipsized = false;
 };
 
 }  // namespace Engine::UI

@@ -56,6 +56,36 @@ TEST_F(ScreenArDisclosureTest, LaysOutTheNoticeAndItsButtons) {
               PexorUiTheme::SurfaceWarm);
 }
 
+TEST_F(ScreenArDisclosureTest, ABodyTooLongForItsBoxGrowsTheCardAndTheLinksFollow) {
+    // The packaged Tatar notice does not fit the box even at its smallest size.
+    Engine::Resources::SetRoot(PEXOR_SOURCE_DIR "/assets/Resources");
+    SetTatar();
+    StartShell();
+    OpenFrom("Home");
+    Engine::UI::Text* body = FindText("GoogleArNotice/Fill/Body", Content());
+    ASSERT_NE(body, nullptr);
+    const auto layout = body->GetLayout();
+    EXPECT_EQ(layout->fontSize(), 15);
+    EXPECT_FALSE(layout->ellipsized());
+    EXPECT_EQ(static_cast<int>(layout->lines().size()), layout->totalLineCount()) << "the visitor reads all of it";
+
+    const float grow = RectOf(Find("GoogleArNotice", Content())).height - 178;
+    EXPECT_GT(grow, 0);
+    EXPECT_TRUE(RectIs(Find("GoogleArNotice/Fill/Body", Content()), {16, 18, 318, 138 + grow}));
+    EXPECT_TRUE(RectIs(Find("GoogleArNotice/Fill", Content()), {1, 1, 348, 176 + grow}));
+    ExpectRects(Content(), {
+                               {"Title", {20, 110, 350, 52}},
+                               {"GoogleArData", {20, 376 + grow, 350, 48}},
+                               {"GooglePrivacy", {20, 432 + grow, 350, 48}},
+                               {"PexorPrivacy", {20, 488 + grow, 350, 48}},
+                               {"PexorTerms", {20, 544 + grow, 350, 48}},
+                               {"Continue", {20, 620 + grow, 350, 54}},
+                               {"Cancel", {20, 684 + grow, 350, 54}},
+                           });
+    EXPECT_TRUE(RectIs(Content(), {0, 0, 390, 780 + grow}));
+    SetRussian();
+}
+
 TEST_F(ScreenArDisclosureTest, TextsInBothLanguages) {
     struct Row {
         const char* path;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/device/permissions.h"
+#include "engine/render/frame_renderer.h"
 #include "engine/ui/graphic.h"
 #include "src/ui/kit/pexor_ui_theme.h"
 #include "src/ui/kit/pexor_widget_builders.h"
@@ -24,13 +26,16 @@ protected:
     Engine::GameObject* Ar() const { return ScreenRoot("ArSession"); }
     std::string TextOf(std::string_view path) const { return ReadText(path, Ar()).text; }
     bool Has(std::string_view path) const { return !FindAll(path, Ar()).empty(); }
+    // The preflight page scrolls.
+    Engine::GameObject* Preflight() const { return Find("Scroll/Content", Ar()); }
+    std::string PreflightText(std::string_view path) const { return ReadText(path, Preflight()).text; }
     bool RootOpaque() const { return Ar()->GetComponent<Engine::UI::Image>()->enabled(); }
 
     // Which of the four pages the screen shows.
     std::string Page() const {
         if (Has("CompletedFooter")) return "completed";
         if (Has("Scroll/Content/Location")) return "start-check";
-        if (Has("ScanCard")) return "preflight";
+        if (Has("Scroll/Content/ScanCard")) return "preflight";
         if (Has("ActiveFooter")) return "active";
         return "none";
     }
@@ -123,7 +128,7 @@ TEST_F(ScreenArTest, WithoutASessionControllerOnlyThePreflightPageShows) {
 
 TEST_F(ScreenArTest, ThePreflightPageLaysOutItsCardsAndButtons) {
     StartShell();
-    ExpectRects(Ar(), {
+    ExpectRects(Preflight(), {
                           {"Back", {20, 57, 36, 36}},
                           {"Title", {20, 118, 350, 46}},
                           {"Subtitle", {20, 171, 350, 30}},
@@ -137,9 +142,9 @@ TEST_F(ScreenArTest, ThePreflightPageLaysOutItsCardsAndButtons) {
                           {"BackToRoutes", {20, 699, 350, 54}},
                       });
     // Three rows at 55, 91 and 127; dividers follow the first two only.
-    const auto labels = FindAll("AccessCard/Fill/AccessLabel", Ar());
-    const auto ready = FindAll("AccessCard/Fill/AccessReady", Ar());
-    const auto dividers = FindAll("AccessCard/Fill/AccessDivider", Ar());
+    const auto labels = FindAll("AccessCard/Fill/AccessLabel", Preflight());
+    const auto ready = FindAll("AccessCard/Fill/AccessReady", Preflight());
+    const auto dividers = FindAll("AccessCard/Fill/AccessDivider", Preflight());
     ASSERT_EQ(labels.size(), 3u);
     ASSERT_EQ(ready.size(), 3u);
     ASSERT_EQ(dividers.size(), 2u);
@@ -150,6 +155,34 @@ TEST_F(ScreenArTest, ThePreflightPageLaysOutItsCardsAndButtons) {
     }
     EXPECT_TRUE(RectIs(dividers[0], {16, 86, 318, 1}));
     EXPECT_TRUE(RectIs(dividers[1], {16, 122, 318, 1}));
+}
+
+TEST_F(ScreenArTest, TheScanCircleIsARingWithItsCameraInside) {
+    StartShell();
+    Probe().ShowScreen("ArSession");
+    Engine::GameObject* circle = Find("ScanCard/Fill/ScanCircle", Preflight());
+    ASSERT_NE(circle, nullptr);
+    const Engine::Render::Image frame = Engine::Render::FrameRenderer().Render();
+    const Engine::UI::Rect r = circle->GetComponent<Engine::UI::RectTransform>()->ScreenRect();
+    const float unit = r.width / 76;
+    const Engine::Vector2 centre{r.x + r.width / 2, frame.height() - (r.y + r.height / 2)};
+    auto at = [&](float dx, float dy) {
+        return Engine::UI::Color(frame.GetPixel(static_cast<int>(centre.x + dx * unit),
+                                                static_cast<int>(centre.y + dy * unit)));
+    };
+    auto near = [](Engine::UI::Color a, Engine::UI::Color b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.03f;
+    };
+    // Between the icon (30 units across the centre) and the border: the card's colour.
+    for (auto [dx, dy] : {std::pair{-30.0f, 0.0f}, {30.0f, 0.0f}, {0.0f, -30.0f}, {0.0f, 30.0f}})
+        EXPECT_TRUE(near(at(dx, dy), PexorUiTheme::SurfaceWarm)) << dx << ", " << dy;
+    // The border and the camera's strokes in the accent.
+    EXPECT_TRUE(near(at(-37.5f, 0), PexorUiTheme::Primary));
+    int accent = 0;
+    for (float dx = -22; dx <= 22; dx += 0.5f)
+        for (float dy = -22; dy <= 22; dy += 0.5f) accent += near(at(dx, dy), PexorUiTheme::Primary);
+    EXPECT_GT(accent, 100) << "no camera drawn";
+    EXPECT_LT(accent, 89 * 89 / 2) << "a disc, not a ring";
 }
 
 TEST_F(ScreenArTest, ThePreflightTextsInBothLanguages) {
@@ -175,38 +208,38 @@ TEST_F(ScreenArTest, ThePreflightTextsInBothLanguages) {
     StartShell();
     auto rowTexts = [&](const char* path) {
         std::vector<std::string> texts;
-        for (Engine::GameObject* o : FindAll(path, Ar()))
+        for (Engine::GameObject* o : FindAll(path, Preflight()))
             texts.push_back(ReadText(*o->GetComponent<Engine::UI::Text>()).text);
         return texts;
     };
-    for (const Row& row : rows) EXPECT_EQ(TextOf(row.path), row.russian) << row.path;
+    for (const Row& row : rows) EXPECT_EQ(PreflightText(row.path), row.russian) << row.path;
     EXPECT_EQ(rowTexts("AccessCard/Fill/AccessLabel"),
               (std::vector<std::string>{"Геопозиция GPS", "Камера устройства", "ARCore Geospatial"}));
     EXPECT_EQ(rowTexts("AccessCard/Fill/AccessReady"), (std::vector<std::string>(3, "● Готово")));
     SetTatar();
-    for (const Row& row : rows) EXPECT_EQ(TextOf(row.path), row.tatar) << row.path;
+    for (const Row& row : rows) EXPECT_EQ(PreflightText(row.path), row.tatar) << row.path;
     EXPECT_EQ(rowTexts("AccessCard/Fill/AccessLabel"),
               (std::vector<std::string>{"GPS буенча урын", "Җайланма камерасы", "ARCore Geospatial"}));
     EXPECT_EQ(rowTexts("AccessCard/Fill/AccessReady"), (std::vector<std::string>(3, "● Әзер")));
 
     // Looks.
-    const TextLook title = ReadText("Title", Ar());
+    const TextLook title = ReadText("Title", Preflight());
     EXPECT_EQ(title.fontSize, 34);
     EXPECT_EQ(title.style, FontStyle::Bold);
     EXPECT_EQ(title.color, PexorUiTheme::Ink);
     const TextLook ready =
-        ReadText(*FindAll("AccessCard/Fill/AccessReady", Ar()).front()->GetComponent<Engine::UI::Text>());
+        ReadText(*FindAll("AccessCard/Fill/AccessReady", Preflight()).front()->GetComponent<Engine::UI::Text>());
     EXPECT_EQ(ready.alignment, TextAnchor::MiddleRight);
     EXPECT_EQ(ready.color, PexorUiTheme::Primary);
-    EXPECT_EQ(ReadText("ScanCard/Fill/ScanText", Ar()).alignment, TextAnchor::MiddleCenter);
+    EXPECT_EQ(ReadText("ScanCard/Fill/ScanText", Preflight()).alignment, TextAnchor::MiddleCenter);
 }
 
 TEST_F(ScreenArTest, ThePreflightSubtitleWithoutARouteOrForARouteThatIsNotPublic) {
     StartShell([](Shell& s) { s.catalogResourcePath = "Pexor/empty"; });
-    EXPECT_EQ(TextOf("Subtitle"), "Маршрут не выбран");
+    EXPECT_EQ(PreflightText("Subtitle"), "Маршрут не выбран");
     Engine::Runtime::Reset();
     StartShell([](Shell& s) { s.defaultRouteId = NightWalk; });
-    EXPECT_EQ(TextOf("Subtitle"), "Маршрут 0 · 1 точек · 30 минут");
+    EXPECT_EQ(PreflightText("Subtitle"), "Маршрут 0 · 1 точек · 30 минут");
 }
 
 TEST_F(ScreenArTest, ThePreflightButtons) {
@@ -226,7 +259,7 @@ TEST_F(ScreenArTest, ThePreflightButtons) {
         SCOPED_TRACE(c.button);
         Probe().ShowScreen("ArSession");
         log->Clear();
-        ASSERT_TRUE(Tap(c.button, Ar()));
+        ASSERT_TRUE(Tap(c.button, Preflight()));
         EXPECT_EQ(Shown(), c.shows);
         EXPECT_FALSE(Session()->IsNavigating());
         const auto infos = log->Lines(Engine::LogType::Info);
@@ -240,7 +273,7 @@ TEST_F(ScreenArTest, ThePreflightButtons) {
     Probe().StopNavigationGuidance();
     Probe().ShowScreen("ArSession");
     ASSERT_EQ(Page(), "preflight");
-    ASSERT_TRUE(Tap("Spawn", Ar()));
+    ASSERT_TRUE(Tap("Spawn", Preflight()));
     EXPECT_EQ(Shown(), "ArSession");
     EXPECT_TRUE(Session()->IsNavigating());
 }

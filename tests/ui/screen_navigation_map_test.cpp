@@ -49,22 +49,24 @@ protected:
 TEST_F(ScreenNavigationMapTest, LaysOutTheMapAndItsControls) {
     StartShell();
     OpenFromRouteDetails();
+    // The screen is 844 units high with no insets: the lower controls stand on
+    // the bottom bar (its top at 772) and the map takes the height between.
     ExpectRects(Map(), {
                            {"BackAr", {20, 52, 92, 42}},
                            {"Title", {124, 55, 190, 34}},
                            {"Target", {20, 104, 350, 32}},
                            {"Meta", {20, 137, 350, 24}},
-                           {"MapFrame", {20, 170, 350, 478}},
-                           {"MapFrame/MapView", {1, 1, 348, 476}},
+                           {"MapFrame", {20, 170, 350, 488}},
+                           {"MapFrame/MapView", {1, 1, 348, 486}},
                            {"ZoomIn", {318, 184, 38, 38}},
                            {"ZoomOut", {318, 230, 38, 38}},
-                           {"Center", {224, 595, 132, 40}},
+                           {"Center", {224, 592, 132, 40}},
                            {"MapLoading", {48, 345, 294, 104}},
                            {"MapLoading/Fill/Title", {16, 18, 260, 30}},
                            {"MapLoading/Fill/Subtitle", {16, 54, 260, 34}},
-                           {"Attribution", {20, 652, 350, 20}},
-                           {"NavigationStatus", {20, 674, 350, 28}},
-                           {"ReturnArBottom", {20, 706, 350, 48}},
+                           {"Attribution", {20, 662, 350, 20}},
+                           {"NavigationStatus", {20, 684, 350, 28}},
+                           {"ReturnArBottom", {20, 716, 350, 48}},
                        });
     ASSERT_NE(View(), nullptr);
     EXPECT_EQ(View()->gameObject(), Find("MapFrame/MapView", Map()));

@@ -108,6 +108,7 @@ TEST_F(ShellSceneTreeTest, SessionTextsShowMarkupAsTyped) {
     const std::string message = "Маршрут: <color=red>ошибка</color> <b>502</b>";
     Engine::UI::Text* label = Probe().SessionTextLabel(home->transform(), "Status", message);
     EXPECT_FALSE(label->supportRichText);
+    label->rectTransform()->sizeDelta = {350, 40};  // room for all of it: nothing is shortened
     EXPECT_EQ(label->GetLayout()->displayText(), message);
     EXPECT_TRUE(label->resizeTextForBestFit);
 }

@@ -35,6 +35,9 @@ constexpr float kScrollSensitivity = 28;
 constexpr float kLineSpacing = 0.88f;
 constexpr int kButtonRadius = 12;
 constexpr int kBestFitMinSize = 11;
+// A one-line label too long for its box gets smaller rather than lose words,
+// but not so small that it no longer reads as the label it is.
+constexpr float kSingleLineShrinkRatio = 0.7f;
 
 // Nearest whole number, halves to the even neighbour (12.5 gives 12).
 int RoundHalfToEven(float value) {
@@ -158,6 +161,8 @@ Text* PexorWidgetBuilders::Label(Transform* parent, std::string_view name, float
     text->horizontalOverflow = Engine::UI::HorizontalWrapMode::Wrap;
     text->verticalOverflow = Engine::UI::VerticalWrapMode::Truncate;
     text->lineSpacing = kLineSpacing;
+    text->singleLineShrinkRatio = kSingleLineShrinkRatio;
+    text->ellipsizeCut = true;  // what still does not fit ends at a word, visibly shortened
     text->raycastTarget = false;
     return text;
 }

@@ -68,6 +68,11 @@ public:
     static void Divider(Engine::Transform* parent, float y);
 
     // --- texts --------------------------------------------------------------
+    //
+    // Labels wrap at their width and keep the lines that fit their height.
+    // A label whose box holds one line shrinks to fit it, down to 70 % of its
+    // size; a text that still loses lines (also a fitted one at its smallest
+    // size) ends after its last whole word shown, with "…".
 
     Engine::UI::Text* Label(Engine::Transform* parent, std::string_view name, float x, float y, float width,
                             float height, std::string_view value, int size, FontStyle style,

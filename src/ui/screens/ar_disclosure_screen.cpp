@@ -4,8 +4,12 @@
 // rest of the run; back and cancel return to where the walk was begun. The
 // document links only open the browser.
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/io/url_opener.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "src/ui/kit/pexor_ui_theme.h"
 #include "src/ui/pexor_demo_ui_bootstrap.h"
 
@@ -16,9 +20,25 @@ using Engine::UI::RectTransform;
 using Engine::UI::TextAnchor;
 using Theme = PexorUiTheme;
 
+namespace {
+
+constexpr float ContentHeight = 780;
+constexpr float NoticeHeight = 178;
+constexpr float BodyWidth = 318;
+constexpr float BodyHeight = 138;
+constexpr int BodyMinSize = 15;
+
+float BodyHeightAtSmallestSize(const Engine::UI::Text& body) {
+    Engine::UI::TextGenerationSettings settings = body.GetGenerationSettings({BodyWidth, 0});
+    settings.fontSize = BodyMinSize;
+    return std::ceil(Engine::UI::TextLayout::PreferredHeight(body.text, settings, BodyWidth));
+}
+
+}  // namespace
+
 void PexorDemoUiBootstrap::BuildArDisclosureScreen() {
     RectTransform* content =
-        PexorWidgetBuilders::PrepareScrollScreen(_arDisclosureScreen.Get(), Theme::Background, 780);
+        PexorWidgetBuilders::PrepareScrollScreen(_arDisclosureScreen.Get(), Theme::Background, ContentHeight);
     if (!content) return;
     const auto T = [](std::string_view key) { return PexorWidgetBuilders::T(key); };
     // Whether a browser took the address does not change the page.
@@ -27,22 +47,31 @@ void PexorDemoUiBootstrap::BuildArDisclosureScreen() {
     PexorWidgetBuilders::SquareButton(content, "Back", 20, 52, "‹", [this] { CancelArDisclosure(); });
     _ui.Label(content, "Title", 20, 110, 350, 52, T("ar.disclosure.title"), 34, FontStyle::Bold, Theme::Ink,
               TextAnchor::UpperLeft);
-    RectTransform* notice = PexorWidgetBuilders::Card(content, "GoogleArNotice", 20, 180, 350, 178,
+    RectTransform* notice = PexorWidgetBuilders::Card(content, "GoogleArNotice", 20, 180, 350, NoticeHeight,
                                                       Theme::SurfaceWarm, Theme::Border, 16);
-    _ui.FitLabel(notice, "Body", 16, 18, 318, 138, T("ar.disclosure.body"), 19, 15, FontStyle::Normal,
-                 Theme::Ink, TextAnchor::UpperLeft);
+    Engine::UI::Text* body = _ui.FitLabel(notice, "Body", 16, 18, BodyWidth, BodyHeight, T("ar.disclosure.body"),
+                                          19, BodyMinSize, FontStyle::Normal, Theme::Ink, TextAnchor::UpperLeft);
+    // The visitor must be able to read all of it: a body too long for its box
+    // even at the smallest size grows the card, and the links move down.
+    const float grow = std::max(0.0f, BodyHeightAtSmallestSize(*body) - BodyHeight);
+    if (grow > 0) {
+        body->rectTransform()->sizeDelta = {BodyWidth, BodyHeight + grow};
+        notice->sizeDelta = {348, NoticeHeight - 2 + grow};
+        if (auto* card = notice->parentRectTransform()) card->sizeDelta = {350, NoticeHeight + grow};
+        content->sizeDelta = {390, ContentHeight + grow};
+    }
 
-    _ui.UiButton(content, "GoogleArData", 20, 376, 350, 48, T("ar.disclosure.googleData"),
+    _ui.UiButton(content, "GoogleArData", 20, 376 + grow, 350, 48, T("ar.disclosure.googleData"),
                  PexorButtonStyle::Secondary, link(GoogleArDataUrl));
-    _ui.UiButton(content, "GooglePrivacy", 20, 432, 350, 48, T("ar.disclosure.googlePrivacy"),
+    _ui.UiButton(content, "GooglePrivacy", 20, 432 + grow, 350, 48, T("ar.disclosure.googlePrivacy"),
                  PexorButtonStyle::Secondary, link(GooglePrivacyUrl));
-    _ui.UiButton(content, "PexorPrivacy", 20, 488, 350, 48, T("ar.disclosure.appPrivacy"),
+    _ui.UiButton(content, "PexorPrivacy", 20, 488 + grow, 350, 48, T("ar.disclosure.appPrivacy"),
                  PexorButtonStyle::Secondary, link(PrivacyUrl));
-    _ui.UiButton(content, "PexorTerms", 20, 544, 350, 48, T("ar.disclosure.terms"),
+    _ui.UiButton(content, "PexorTerms", 20, 544 + grow, 350, 48, T("ar.disclosure.terms"),
                  PexorButtonStyle::Secondary, link(TermsUrl));
-    _ui.UiButton(content, "Continue", 20, 620, 350, 54, T("ar.disclosure.continue"),
+    _ui.UiButton(content, "Continue", 20, 620 + grow, 350, 54, T("ar.disclosure.continue"),
                  PexorButtonStyle::Primary, [this] { ContinueAfterArDisclosure(); });
-    _ui.UiButton(content, "Cancel", 20, 684, 350, 54, T("ar.disclosure.cancel"), PexorButtonStyle::Ghost,
+    _ui.UiButton(content, "Cancel", 20, 684 + grow, 350, 54, T("ar.disclosure.cancel"), PexorButtonStyle::Ghost,
                  [this] { CancelArDisclosure(); });
 }
 

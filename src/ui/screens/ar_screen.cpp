@@ -32,6 +32,7 @@ namespace {
 constexpr const char* DirectFallbackProvider = "Direct fallback";
 constexpr const char* OsmAttribution = "© OpenStreetMap contributors";
 constexpr const char* NextPointPressedLog = "[Pexor UI] Next-point navigation button pressed.";
+constexpr float PreflightContentHeight = 780;
 
 std::string T(std::string_view key) { return PexorWidgetBuilders::T(key); }
 
@@ -141,9 +142,11 @@ void PexorDemoUiBootstrap::BuildRouteStartCheckScreen() {
 }
 
 void PexorDemoUiBootstrap::BuildArPreflightScreen() {
-    RectTransform* screen = _arScreen.Get();
+    // Taller than what the bottom bar leaves of the screen: the page scrolls,
+    // so its last button can be brought wholly above the bar.
+    RectTransform* screen =
+        PexorWidgetBuilders::PrepareScrollScreen(_arScreen.Get(), Theme::Background, PreflightContentHeight);
     if (!screen) return;
-    PexorWidgetBuilders::PrepareScreen(screen, Theme::Background);
     const Data::RouteRef route = GetSelectedRoute();
 
     PexorWidgetBuilders::SquareButton(screen, "Back", 20, 57, "‹", [this] { ShowScreen("RouteDetails"); });
@@ -159,8 +162,11 @@ void PexorDemoUiBootstrap::BuildArPreflightScreen() {
 
     RectTransform* scan = PexorWidgetBuilders::Card(screen, "ScanCard", 20, 205, 350, 184, Theme::SurfaceWarm,
                                                     Theme::Border, 16);
+    // A card shows its border colour through a transparent fill, which would
+    // make the circle a solid disc over its icon: filled with the scan card's
+    // own colour, it is a ring.
     PexorWidgetBuilders::IconCircle(scan, "ScanCircle", 137, 34, 76, 76, "camera", Theme::Primary,
-                                    Engine::UI::Color::Clear(), Theme::Primary, 38);
+                                    Theme::SurfaceWarm, Theme::Primary, 38);
     _ui.Label(scan, "ScanText", 34, 122, 282, 46, T("ar.scan"), 16, FontStyle::Normal, Theme::Muted,
               TextAnchor::MiddleCenter);
 

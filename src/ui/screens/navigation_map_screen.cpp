@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/io/invariant_format.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/catalog/route_selection_state.h"
@@ -29,7 +30,32 @@ namespace {
 
 constexpr const char* DirectFallbackProvider = "Direct fallback";
 
+// The lower controls stand on the bottom bar whatever the screen's height,
+// measured up from the screen's bottom edge, and the map takes the height left
+// between them and the labels at the top.
+constexpr float BarGap = 8;  // between the return button and the bar
+constexpr float ReturnBottom = PexorDemoUiBootstrap::BottomNavHeight + BarGap;
+constexpr float StatusBottom = ReturnBottom + 48 + 4;
+constexpr float AttributionBottom = StatusBottom + 28 + 2;
+constexpr float FrameTop = 170;
+constexpr float FrameBottom = AttributionBottom + 20 + 4;
+// The tiles' licence wants their attribution seen: it runs along the map's
+// bottom edge (21 units with its margin, inside the frame's one-unit border),
+// so the centre button stands above it.
+constexpr float CenterBottom = FrameBottom + 1 + 21 + 4;
+
 std::string T(std::string_view key) { return PexorWidgetBuilders::T(key); }
+
+// Anchors a widget built at the top by its lower edge, `bottom` above the
+// screen's bottom edge; its x and size stay.
+void StandOnBottom(Engine::Component* widget, float bottom) {
+    auto* rect = widget ? widget->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return;
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {0, 0};
+    rect->pivot = {0, 0};
+    rect->anchoredPosition = {rect->anchoredPosition.x, bottom};
+}
 
 }  // namespace
 
@@ -86,16 +112,25 @@ void PexorDemoUiBootstrap::BuildNavigationMapScreenOnce() {
                                         Theme::Muted, TextAnchor::UpperLeft);
 
     RectTransform* frame =
-        PexorWidgetBuilders::RectImage(screen, "MapFrame", 20, 170, 350, 478, Theme::Border, 8);
+        PexorWidgetBuilders::RectImage(screen, "MapFrame", 20, FrameTop, 350, 478, Theme::Border, 8);
+    frame->anchorMin = {0, 0};
+    frame->anchorMax = {0, 1};
+    frame->SetOffsetMin({20, FrameBottom});
+    frame->SetOffsetMax({370, -FrameTop});
     RectTransform* mapRect = PexorWidgetBuilders::Rect(frame, "MapView", 1, 1, 348, 476);
+    mapRect->anchorMin = {0, 0};
+    mapRect->anchorMax = {1, 1};
+    mapRect->SetOffsetMin({1, 1});
+    mapRect->SetOffsetMax({-1, -1});
     _navigationMapView = mapRect->gameObject()->AddComponent<OsmTileMapView>();
 
     _ui.UiButton(screen, "ZoomIn", 318, 184, 38, 38, "+", PexorButtonStyle::Secondary,
                  withMap(&OsmTileMapView::ZoomIn));
     _ui.UiButton(screen, "ZoomOut", 318, 230, 38, 38, "-", PexorButtonStyle::Secondary,
                  withMap(&OsmTileMapView::ZoomOut));
-    _ui.UiIconButton(screen, "Center", 224, 595, 132, 40, "target", T("map.center"),
-                     PexorButtonStyle::Secondary, withMap(&OsmTileMapView::Recenter));
+    Engine::UI::Button* center = _ui.UiIconButton(screen, "Center", 224, 0, 132, 40, "target", T("map.center"),
+                                                  PexorButtonStyle::Secondary, withMap(&OsmTileMapView::Recenter));
+    StandOnBottom(center, CenterBottom);
 
     RectTransform* loading =
         PexorWidgetBuilders::Card(screen, "MapLoading", 48, 345, 294, 104, Theme::Surface, Theme::Border, 14);
@@ -105,13 +140,16 @@ void PexorDemoUiBootstrap::BuildNavigationMapScreenOnce() {
               Theme::Muted, TextAnchor::MiddleCenter);
     _navigationMapLoadingOverlay = loading->parentRectTransform();  // the whole card
 
-    _ui.Label(screen, "Attribution", 20, 652, 350, 20, T("map.attribution"), 12, FontStyle::Normal,
-              Theme::Faint, TextAnchor::UpperLeft);
-    _navigationMapStatusLabel = SessionTextLabel(screen, "NavigationStatus", 20, 674, 350, 28, "", 13, 11,
+    StandOnBottom(_ui.Label(screen, "Attribution", 20, 0, 350, 20, T("map.attribution"), 12, FontStyle::Normal,
+                            Theme::Faint, TextAnchor::UpperLeft),
+                  AttributionBottom);
+    _navigationMapStatusLabel = SessionTextLabel(screen, "NavigationStatus", 20, 0, 350, 28, "", 13, 11,
                                                  FontStyle::Normal, Theme::Muted, TextAnchor::UpperLeft);
-    _ui.UiIconButton(screen, "ReturnArBottom", 20, 706, 350, 48, fromAr ? "ar" : "route",
-                     fromAr ? T("map.backAr") : T("history.back"), PexorButtonStyle::Primary,
-                     [this] { ReturnFromMap(); });
+    StandOnBottom(_navigationMapStatusLabel.Get(), StatusBottom);
+    StandOnBottom(_ui.UiIconButton(screen, "ReturnArBottom", 20, 0, 350, 48, fromAr ? "ar" : "route",
+                                   fromAr ? T("map.backAr") : T("history.back"), PexorButtonStyle::Primary,
+                                   [this] { ReturnFromMap(); }),
+                  ReturnBottom);
 }
 
 void PexorDemoUiBootstrap::UpdateNavigationMapScreen(

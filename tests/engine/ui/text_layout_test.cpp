@@ -43,7 +43,7 @@ TEST_F(TextLayoutTest, FontsComeOnlyFromTheEnginesOwnFiles) {
     EXPECT_EQ(manrope.resourcePath(), "Pexor/Fonts/Manrope");
     Font builtin = Font::BuiltinDefault();
     ASSERT_TRUE(builtin);
-    EXPECT_EQ(builtin.family(), "DejaVu Sans");
+    EXPECT_EQ(builtin.family(), "Liberation Sans");
     EXPECT_FALSE(Font::Load("Pexor/Fonts/Missing"));
     EXPECT_FALSE(Font::Load("../Resources/Pexor/Fonts/Manrope"));
     EXPECT_FALSE(Font::Load("/Pexor/Fonts/Manrope"));
@@ -125,6 +125,125 @@ TEST_F(TextLayoutTest, TruncationKeepsOnlyWholeLinesInsideTheHeight) {
     // A box a little shorter than the line height still shows its first line.
     s.extents.y = all->lines()[0].height - 2;
     EXPECT_EQ(TextLayout::Create(kLong, s)->lines().size(), 1u);
+}
+
+TEST_F(TextLayoutTest, CountsTheWholeLinesARectangleHolds) {
+    // The count agrees with the lines a long text keeps when truncated.
+    auto s = Settings(20, 120, 0);
+    s.lineSpacing = 0.88f;
+    const float line = TextLayout::Create("Kazan", Settings(20, 200, 100))->lines()[0].height;
+    for (float h = line - 1; h < 5 * line; h += line / 7) {
+        SCOPED_TRACE(h);
+        s.extents.y = h;
+        const auto cut = TextLayout::Create(kLong, s);
+        ASSERT_GT(cut->totalLineCount(), 5);
+        if (h >= line) {
+            EXPECT_EQ(TextLayout::LinesThatFit(s), static_cast<int>(cut->lines().size()));
+        } else {
+            EXPECT_EQ(TextLayout::LinesThatFit(s), 0);
+        }
+    }
+}
+
+TEST_F(TextLayoutTest, ACutTextEndsAfterItsLastWholeWordWithAnEllipsis) {
+    const std::string ellipsis = "\u2026";
+    const auto all = TextLayout::Create(kLong, Settings(20, 200, 1000));
+    auto s = Settings(20, 200, all->lines()[1].top + all->lines()[1].height + 1);  // two lines
+    s.ellipsis = true;
+    const auto shortened = TextLayout::Create(kLong, s);
+    EXPECT_TRUE(shortened->ellipsized());
+    ASSERT_EQ(shortened->lines().size(), 2u);
+    EXPECT_EQ(shortened->totalLineCount(), 2);  // nothing else is left out
+    EXPECT_LE(shortened->height(), s.extents.y);
+    const std::string& shown = shortened->displayText();
+    ASSERT_GT(shown.size(), ellipsis.size());
+    ASSERT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);
+    const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+    EXPECT_EQ(std::string(kLong).substr(0, kept.size()), kept);
+    EXPECT_EQ(kLong[kept.size()], ' ') << "ends inside a word: " << shown;
+    // The words of the second line that still fit stay.
+    EXPECT_GT(kept.size(), static_cast<std::size_t>(all->lines()[1].startByte));
+
+    // Without the setting, or when everything fits, the text is as given.
+    s.ellipsis = false;
+    EXPECT_EQ(TextLayout::Create(kLong, s)->displayText(), kLong);
+    s.ellipsis = true;
+    EXPECT_FALSE(TextLayout::Create("Kazan Kremlin", s)->ellipsized());
+    EXPECT_EQ(TextLayout::Create("Kazan Kremlin", s)->displayText(), "Kazan Kremlin");
+
+    // Nothing that joins it to the words left out dangles before the ellipsis.
+    const std::string stops = "Спасская башня → Александровский пассаж → Петропавловский собор → Казанский кот";
+    for (float width : {150.0f, 200.0f, 260.0f, 300.0f, 340.0f}) {
+        auto one = Settings(14, width, 20);
+        one.ellipsis = true;
+        const std::string text = TextLayout::Create(stops, one)->displayText();
+        SCOPED_TRACE(text);
+        ASSERT_GT(text.size(), ellipsis.size());
+        EXPECT_EQ(text.find(" " + ellipsis), std::string::npos);
+        EXPECT_EQ(text.find("→" + ellipsis), std::string::npos);
+        const std::string kept = text.substr(0, text.size() - ellipsis.size());
+        EXPECT_EQ(stops.substr(0, kept.size()), kept);
+    }
+
+    // A first word wider than the box is cut inside itself, still on one line.
+    auto narrow = Settings(18, 100, 26);
+    narrow.ellipsis = true;
+    const auto word = TextLayout::Create("Достопримечательности Казани", narrow);
+    EXPECT_TRUE(word->ellipsized());
+    EXPECT_EQ(word->lines().size(), 1u);
+    EXPECT_LE(word->width(), 100.01f);
+    EXPECT_EQ(word->displayText().rfind("Дост", 0), 0u) << word->displayText();
+
+    // Rich text is cut after its tags are taken out.
+    auto rich = TextLayout::Create("<b>Kazan</b> <color=#ff0000>" + std::string(kLong) + "</color>", s);
+    EXPECT_TRUE(rich->ellipsized());
+    EXPECT_EQ(rich->displayText().find('<'), std::string::npos);
+    EXPECT_EQ(rich->totalLineCount(), static_cast<int>(rich->lines().size()));
+}
+
+TEST_F(TextLayoutTest, AOneLineTextShrinksToFitItsBoxDownToItsRatio) {
+    const std::string label = "Kazan Kremlin towers";
+    const float natural = TextLayout::PreferredWidth(label, Settings(20, 0, 0));
+    struct Case {
+        const char* name;
+        float widthOfNatural;  // the box's width as a fraction of the text's unwrapped width at 20
+        float height;
+        float ratio;
+        bool bestFit;   // best fit from 18 to 20 instead
+        int minSize;    // the size drawn lies in [minSize, maxSize]
+        int maxSize;
+        bool wholeText;  // shown whole on its lines, nothing left out
+    };
+    const Case cases[] = {
+        {"fits as it is", 1.05f, 30, 0.7f, false, 20, 20, true},
+        {"shrinks into a one-line box", 0.85f, 30, 0.7f, false, 16, 18, true},
+        {"never shrinks with ratio 1", 0.85f, 30, 1.0f, false, 20, 20, false},
+        {"too long even at 70 %: keeps its size", 0.5f, 30, 0.7f, false, 20, 20, false},
+        {"a box of several lines wraps instead", 0.85f, 100, 0.7f, false, 20, 20, true},
+        {"best fit rules", 0.5f, 30, 0.7f, true, 18, 18, false},
+    };
+    Scene scene;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* text = Scene::Rect(scene.canvasObject, c.name, 0, 0, c.widthOfNatural * natural, c.height)
+                         ->gameObject()
+                         ->AddComponent<Text>();
+        text->font = manrope;
+        text->text = label;
+        text->fontSize = 20;
+        text->singleLineShrinkRatio = c.ratio;
+        text->resizeTextForBestFit = c.bestFit;
+        text->resizeTextMinSize = 18;
+        text->resizeTextMaxSize = 20;
+        const int used = text->fontSizeUsedForBestFit();
+        EXPECT_GE(used, c.minSize);
+        EXPECT_LE(used, c.maxSize);
+        const auto layout = text->GetLayout();
+        EXPECT_EQ(static_cast<int>(layout->lines().size()) == layout->totalLineCount(), c.wholeText);
+        // A change of the ratio is a change of the layout.
+        text->singleLineShrinkRatio = 1;
+        EXPECT_EQ(text->fontSizeUsedForBestFit(), c.bestFit ? used : 20);
+    }
 }
 
 TEST_F(TextLayoutTest, AlignsLinesInTheRectangle) {
