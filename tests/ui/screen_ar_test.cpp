@@ -137,9 +137,9 @@ TEST_F(ScreenArTest, ThePreflightPageLaysOutItsCardsAndButtons) {
                           {"ScanCard/Fill/ScanText", {34, 122, 282, 46}},
                           {"AccessCard", {20, 400, 350, 162}},
                           {"AccessCard/Fill/Title", {16, 16, 260, 22}},
-                          {"Spawn", {20, 570, 350, 56}},
-                          {"Nearest", {20, 634, 350, 54}},
-                          {"BackToRoutes", {20, 699, 350, 54}},
+                          {"Spawn", {20, 570, 350, 48}},
+                          {"Nearest", {20, 625, 350, 48}},
+                          {"BackToRoutes", {20, 680, 350, 48}},
                       });
     // Three rows at 55, 91 and 127; dividers follow the first two only.
     const auto labels = FindAll("AccessCard/Fill/AccessLabel", Preflight());

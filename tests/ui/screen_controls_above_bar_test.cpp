@@ -73,6 +73,12 @@ TEST_P(ScreenControlsAboveBarTest, ThePreflightPageScrollsItsLastButtonWhollyAbo
     Engine::GameObject* page = Find("Scroll", ScreenRoot("ArSession"));
     Engine::GameObject* button = Find("Scroll/Content/BackToRoutes", ScreenRoot("ArSession"));
     ASSERT_NE(button, nullptr);
+    if (std::string_view(GetParam().name) == "AppPhone") {
+        // On the usual phone the page needs no scrolling to show its last button.
+        EXPECT_GE(Box(button).y, Box(page).y);
+        EXPECT_TRUE(WhollyAboveTheBar(button));
+        EXPECT_TRUE(TakesTapsAllOver(button));
+    }
 
     // The visitor swipes up until the page ends.
     const Engine::UI::Rect view = page->GetComponent<Engine::UI::RectTransform>()->ScreenRect();

@@ -32,7 +32,7 @@ namespace {
 constexpr const char* DirectFallbackProvider = "Direct fallback";
 constexpr const char* OsmAttribution = "© OpenStreetMap contributors";
 constexpr const char* NextPointPressedLog = "[Pexor UI] Next-point navigation button pressed.";
-constexpr float PreflightContentHeight = 780;
+constexpr float PreflightContentHeight = 740;
 
 std::string T(std::string_view key) { return PexorWidgetBuilders::T(key); }
 
@@ -142,8 +142,9 @@ void PexorDemoUiBootstrap::BuildRouteStartCheckScreen() {
 }
 
 void PexorDemoUiBootstrap::BuildArPreflightScreen() {
-    // Taller than what the bottom bar leaves of the screen: the page scrolls,
-    // so its last button can be brought wholly above the bar.
+    // The three buttons are a little lower than elsewhere so that all of them
+    // stand above the bottom bar of the usual phone; on a shorter one the page
+    // scrolls, so its last button can still be brought wholly above the bar.
     RectTransform* screen =
         PexorWidgetBuilders::PrepareScrollScreen(_arScreen.Get(), Theme::Background, PreflightContentHeight);
     if (!screen) return;
@@ -178,14 +179,14 @@ void PexorDemoUiBootstrap::BuildArPreflightScreen() {
     AccessRow(access, 91, T("ar.accessCamera"));
     AccessRow(access, 127, "ARCore Geospatial");
 
-    _ui.UiIconButton(screen, "Spawn", 20, 570, 350, 56, "ar", T("ar.spawn"), PexorButtonStyle::Primary,
+    _ui.UiIconButton(screen, "Spawn", 20, 570, 350, 48, "ar", T("ar.spawn"), PexorButtonStyle::Primary,
                      [this] { TrySpawnGeospatialRoute(); });
-    _ui.UiIconButton(screen, "Nearest", 20, 634, 350, 54, "target", T("ar.nearest"),
+    _ui.UiIconButton(screen, "Nearest", 20, 625, 350, 48, "target", T("ar.nearest"),
                      PexorButtonStyle::Secondary, [this] {
                          Engine::Log::Info(NextPointPressedLog);
                          BeginArWalk();
                      });
-    _ui.UiButton(screen, "BackToRoutes", 20, 699, 350, 54, T("ar.backRoutes"), PexorButtonStyle::Ghost,
+    _ui.UiButton(screen, "BackToRoutes", 20, 680, 350, 48, T("ar.backRoutes"), PexorButtonStyle::Ghost,
                  [this] { ShowScreen("Routes"); });
 }
 
