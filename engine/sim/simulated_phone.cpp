@@ -28,6 +28,7 @@ void SimulatedPhone::ResetToDefaults() {
     const bool wasBound = _bound;
     _truth = WalkTruth{};
     _track.reset();
+    _lookAt.reset();
     _script = SimScript{};
     _nextAction = 0;
     _epoch = 0.0;
@@ -72,6 +73,7 @@ void SimulatedPhone::SetPosition(const GeoCoordinate& groundPosition, double hea
     _truth.headingDegrees = headingDegrees;
     _truth.moving = false;
     _truth.hasPosition = true;
+    AimAtLookTarget();
     _nextFixAt = 0.0;  // the receiver sees the new place at once
     Apply();
 }
@@ -99,6 +101,28 @@ void SimulatedPhone::SetScript(SimScript script) {
     _scriptStart = ElapsedSeconds();
     RunScript(_scriptStart);
     Apply();
+}
+
+void SimulatedPhone::LookAt(const GeoCoordinate& place) {
+    _lookAt = place;
+    AimAtLookTarget();
+    Apply();
+}
+
+void SimulatedPhone::StopLooking() {
+    if (!_lookAt) return;
+    _lookAt.reset();
+    MoveAlongTrack(ElapsedSeconds());
+    Apply();
+}
+
+void SimulatedPhone::AimAtLookTarget() {
+    // Standing on the place itself there is no direction to it: the phone keeps its heading.
+    constexpr double SamePlaceMeters = 0.01;
+    if (!_lookAt || !_truth.hasPosition ||
+        GeoCoordinate::HorizontalDistanceMeters(_truth.position, *_lookAt) <= SamePlaceMeters)
+        return;
+    _truth.headingDegrees = GeoCoordinate::BearingDegrees(_truth.position, *_lookAt);
 }
 
 void SimulatedPhone::SetEarthTrackingAvailable(bool available) {
@@ -228,6 +252,7 @@ void SimulatedPhone::MoveAlongTrack(double elapsed) {
     _truth.headingDegrees = sample.headingDegrees;
     _truth.moving = sample.moving;
     _truth.hasPosition = true;
+    AimAtLookTarget();
 }
 
 XR::GeospatialPose SimulatedPhone::CameraGeospatialPose() const {
