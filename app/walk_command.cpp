@@ -148,10 +148,11 @@ private:
         }
         if (!Shown("PointHistory")) return false;
         Capture("PointHistory", pointId);
-        Engine::GameObject* back = UiVisitor::Find(AppScene::ScreenPath("PointHistory") + "//BackToRoute");
-        if (!Press(back, "the point history's BackToRoute button")) {
-            _rec.Note("the PointHistory screen shows no BackToRoute button: showed RouteDetails through the "
-                      "screen router");
+        // "Back" is on the page also when it found no story to tell.
+        Engine::GameObject* back = UiVisitor::Find(AppScene::ScreenPath("PointHistory") + "//Back");
+        if (!Press(back, "the point history's Back button")) {
+            _rec.Note("the PointHistory screen shows no Back button: showed RouteDetails through the screen "
+                      "router");
             if (auto* router = _scene.Router()) router->Show("RouteDetails");
             Frame();
         }
