@@ -18,6 +18,10 @@ namespace {
 
 GeoCoordinate ToCoordinate(const Data::GeoPoint& p) { return {p.latitude, p.longitude, p.altitude}; }
 
+// Before the arrival radius: the session tests arrival every 0.75 s, a few
+// metres of a brisk walk.
+constexpr double ArrivingMarginMeters = 6.0;
+
 // The middle of the point's visuals in the world (x east, z north), when its
 // content is in the scene and shows at least one of them.
 std::optional<Engine::Vector3> ContentMiddle(const std::string& pointId) {
@@ -37,10 +41,11 @@ std::optional<Engine::Vector3> ContentMiddle(const std::string& pointId) {
 }
 
 // The place `east` and `north` metres from `from` (the walk's few tens of
-// metres on the tangent plane).
-GeoCoordinate Offset(const GeoCoordinate& from, double east, double north) {
+// metres on the tangent plane), at an altitude.
+GeoCoordinate Offset(const GeoCoordinate& from, double east, double north, double altitude) {
     const double degrees = 180.0 / M_PI;
     GeoCoordinate to = from;
+    to.altitude = altitude;
     to.latitude += north / GeoCoordinate::EarthRadiusMeters * degrees;
     to.longitude += east / (GeoCoordinate::EarthRadiusMeters * std::cos(from.latitude / degrees)) * degrees;
     return to;
@@ -48,14 +53,10 @@ GeoCoordinate Offset(const GeoCoordinate& from, double east, double north) {
 
 }  // namespace
 
-MonumentLookout::MonumentLookout(const Data::RouteDefinition& route) {
-    std::vector<const Data::RoutePointDefinition*> points;
-    for (const auto& p : route.points)
-        if (p.ar.enabled) points.push_back(&p);
-    std::stable_sort(points.begin(), points.end(), [](auto* a, auto* b) { return a->order < b->order; });
-    for (const auto* p : points)
-        _points.push_back({p->id, Features::AR::GeospatialRouteSpawner::GetAnchorGeoPoint(*p), p->geo,
-                           p->activation.radiusMeters});
+MonumentLookout::MonumentLookout(Data::RouteRef route) : _route(std::move(route)) {
+    for (const auto& p : _route->points)
+        if (p.ar.enabled) _points.push_back(&p);
+    std::stable_sort(_points.begin(), _points.end(), [](auto* a, auto* b) { return a->order < b->order; });
 }
 
 MonumentLookout::~MonumentLookout() {
@@ -63,13 +64,18 @@ MonumentLookout::~MonumentLookout() {
 }
 
 std::optional<std::string> MonumentLookout::Update() {
+    using Features::AR::GeospatialRouteSpawner;
     auto& phone = Engine::Sim::SimulatedPhone::Instance();
     while (_current < _points.size()) {
-        const Watched& point = _points[_current];
+        const Data::RoutePointDefinition& point = *_points[_current];
         const GeoCoordinate walker = phone.Truth().position;
-        const double toAnchor = GeoCoordinate::HorizontalDistanceMeters(walker, ToCoordinate(point.anchor));
-        const double toPoint = GeoCoordinate::HorizontalDistanceMeters(walker, ToCoordinate(point.geo));
-        if (toPoint <= point.radiusMeters) _reached = true;
+        const Data::GeoPoint user{walker.latitude, walker.longitude, walker.altitude};
+        const double eyeAltitude = walker.altitude + phone.Truth().phoneHeightMeters;
+        GeoCoordinate anchor = ToCoordinate(GeospatialRouteSpawner::GetAnchorGeoPoint(point));
+        // As the session measures arrival: to the footprint where there is one.
+        const double toPoint = GeospatialRouteSpawner::CalculateDistanceToPointMeters(&user, &point);
+        const double toAnchor = GeoCoordinate::HorizontalDistanceMeters(walker, anchor);
+        if (toPoint <= point.activation.radiusMeters) _reached = true;
         if (std::min(toAnchor, toPoint) > LookDistanceMeters) {
             if (!_reached) return std::nullopt;  // not there yet
             Engine::Log::Info("[pexor walk] no monument came into view at " + point.id);
@@ -81,15 +87,20 @@ std::optional<std::string> MonumentLookout::Update() {
         const auto middle = ContentMiddle(point.id);
         Engine::Transform* camera = Engine::XR::MainCamera::GetTransform();
         if (!middle || !camera) {
-            // Towards where it will stand.
-            phone.LookAt(ToCoordinate(point.anchor));
+            anchor.altitude = eyeAltitude;  // level, towards where it will stand
+            phone.LookAt(anchor);
             return std::nullopt;
         }
         const Engine::Vector3 along = *middle - camera->position();
-        phone.LookAt(Offset(walker, along.x, along.z));
+        phone.LookAt(Offset(walker, along.x, along.z, eyeAltitude + along.y));
         // A monument first seen at the edge of its geofence is small: the
-        // picture waits until the walker is nearer or stands still.
-        if (std::hypot(along.x, along.z) > PictureDistanceMeters && phone.Truth().moving) return std::nullopt;
+        // picture waits until the walker is nearer or stands still. At the
+        // walk's last point only until the walker is about to arrive: that
+        // arrival ends the walk, and the completed page covers the camera.
+        const bool near = std::hypot(along.x, along.z) <= PictureDistanceMeters || !phone.Truth().moving;
+        const bool arriving = _current + 1 == _points.size() &&
+                              toPoint <= point.activation.radiusMeters + ArrivingMarginMeters;
+        if (!near && !arriving) return std::nullopt;
         _inView = true;
         return point.id;
     }
@@ -98,7 +109,7 @@ std::optional<std::string> MonumentLookout::Update() {
 
 void MonumentLookout::Photographed() {
     if (!_inView || _current >= _points.size()) return;
-    _seen.push_back(_points[_current].id);
+    _seen.push_back(_points[_current]->id);
     Next();
 }
 

@@ -12,17 +12,18 @@ namespace Pexor::App {
 // walker is within LookDistanceMeters of the point (its place or where its
 // content stands), the phone is raised towards it (the simulated phone's
 // heading turns to it, the walker walks on). When the point's content is in
-// the scene the phone is aimed at the content itself, and once the walker is
-// within PictureDistanceMeters of it or stands still the monument is ready
-// for its picture; once that is taken the phone faces the path again and the
-// next point is watched for. A point whose content never came is given up when the walker
-// has reached it and left it behind again.
+// the scene the phone is aimed at the content itself, and the monument is
+// ready for its picture once the walker is within PictureDistanceMeters of
+// it or stands still (at the walk's last point: or is about to arrive).
+// Once the picture is taken the phone faces the path again and the next
+// point is watched for. A point whose content never came is given up when
+// the walker has reached it and left it behind again.
 class MonumentLookout {
 public:
     static constexpr double LookDistanceMeters = 60.0;
     static constexpr double PictureDistanceMeters = 30.0;
 
-    explicit MonumentLookout(const Data::RouteDefinition& route);
+    explicit MonumentLookout(Data::RouteRef route);
     ~MonumentLookout();
     MonumentLookout(const MonumentLookout&) = delete;
     MonumentLookout& operator=(const MonumentLookout&) = delete;
@@ -34,21 +35,18 @@ public:
     // The picture of the faced monument was taken.
     void Photographed();
 
+    // The phone is raised towards a point.
+    bool Watching() const { return _raised; }
+
     // The points whose monuments were faced, and those given up, by id.
     const std::vector<std::string>& Seen() const { return _seen; }
     const std::vector<std::string>& GivenUp() const { return _givenUp; }
 
 private:
-    struct Watched {
-        std::string id;
-        Data::GeoPoint anchor;  // where the content stands
-        Data::GeoPoint geo;     // where the walk goes
-        float radiusMeters = 0;
-    };
-
     void Next();
 
-    std::vector<Watched> _points;
+    Data::RouteRef _route;
+    std::vector<const Data::RoutePointDefinition*> _points;  // with AR content, in walking order
     std::size_t _current = 0;
     bool _raised = false;
     bool _reached = false;  // the walker came close to the point: leaving it gives it up

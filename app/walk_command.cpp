@@ -63,6 +63,7 @@ constexpr double GraceSeconds = 120.0;  // after the track ends, for the last po
 constexpr double ArFrameEverySeconds = 60.0;
 constexpr double DefaultStartOffsetMeters = 80.0;
 constexpr double MapLoadSeconds = 5.0;  // at most, for the map's tiles before its picture
+constexpr double LastLookSeconds = 30.0;  // after the route is done, for the last monument
 
 // The tabs of the bottom bar, left to right.
 enum Tab { HomeTab = 0, RoutesTab = 1, ArTab = 2, AchievementsTab = 3, SettingsTab = 4 };
@@ -75,7 +76,7 @@ std::string Minutes(double seconds) {
 class Walk {
 public:
     Walk(AppScene& scene, WalkRecorder& recorder, Data::RouteRef route, double deadlineSeconds)
-        : _scene(scene), _rec(recorder), _route(std::move(route)), _deadline(deadlineSeconds), _lookout(*_route) {
+        : _scene(scene), _rec(recorder), _route(std::move(route)), _deadline(deadlineSeconds), _lookout(_route) {
         _rec.ScreenShown(_scene.ShownScreenId());
         if (auto* router = _scene.Router())
             _screenToken =
@@ -233,6 +234,7 @@ private:
                 _completed = true;
                 Frame();  // the completed page of the refresh
                 Capture(_scene.ShownScreenId(), "completed");
+                LastLook();
                 return true;
             }
             if (status == NavigationSessionStatus::Error) {
@@ -250,12 +252,11 @@ private:
                 if (!AcceptDisclosure()) return false;
                 continue;
             }
-            const std::optional<std::string> monument = _lookout.Update();
-            if (shown != "ArSession") continue;
-            if (monument) {
-                Frame();  // the phone turned to it
-                Capture("ArSession", "ar-" + *monument);
-                _lookout.Photographed();
+            if (shown != "ArSession") {
+                _lookout.Update();
+                continue;
+            }
+            if (PhotographMonument()) {
                 nextArFrame = Now() + ArFrameEverySeconds;
                 continue;
             }
@@ -272,6 +273,26 @@ private:
                     nextArFrame = Now() + ArFrameEverySeconds;
                 }
             }
+        }
+    }
+
+    // The monument the phone faces now, if any, on the AR screen.
+    bool PhotographMonument() {
+        const std::optional<std::string> monument = _lookout.Update();
+        if (!monument) return false;
+        Frame();  // the phone turned to it
+        Capture("ArSession", "ar-" + *monument);
+        _lookout.Photographed();
+        return true;
+    }
+
+    // The route is done, and the last point's monument may still be coming
+    // into view: the visitor keeps the phone up for a while.
+    void LastLook() {
+        const double until = Now() + LastLookSeconds;
+        while (_lookout.Watching() && Now() < until && _scene.ShownScreenId() == "ArSession") {
+            if (PhotographMonument()) return;
+            Frame();
         }
     }
 

@@ -112,6 +112,7 @@ void SimulatedPhone::LookAt(const GeoCoordinate& place) {
 void SimulatedPhone::StopLooking() {
     if (!_lookAt) return;
     _lookAt.reset();
+    _truth.pitchDegrees = 0.0;
     MoveAlongTrack(ElapsedSeconds());
     Apply();
 }
@@ -119,10 +120,12 @@ void SimulatedPhone::StopLooking() {
 void SimulatedPhone::AimAtLookTarget() {
     // Standing on the place itself there is no direction to it: the phone keeps its heading.
     constexpr double SamePlaceMeters = 0.01;
-    if (!_lookAt || !_truth.hasPosition ||
-        GeoCoordinate::HorizontalDistanceMeters(_truth.position, *_lookAt) <= SamePlaceMeters)
-        return;
+    if (!_lookAt || !_truth.hasPosition) return;
+    const double distance = GeoCoordinate::HorizontalDistanceMeters(_truth.position, *_lookAt);
+    if (distance <= SamePlaceMeters) return;
     _truth.headingDegrees = GeoCoordinate::BearingDegrees(_truth.position, *_lookAt);
+    const double rise = _lookAt->altitude - (_truth.position.altitude + _truth.phoneHeightMeters);
+    _truth.pitchDegrees = std::atan2(rise, distance) * 180.0 / M_PI;
 }
 
 void SimulatedPhone::SetEarthTrackingAvailable(bool available) {
@@ -261,7 +264,9 @@ XR::GeospatialPose SimulatedPhone::CameraGeospatialPose() const {
     pose.longitude = _truth.position.longitude;
     pose.altitude = _truth.position.altitude + _truth.phoneHeightMeters;
     pose.heading = _truth.headingDegrees;
-    pose.eunRotation = Euler(0.0f, static_cast<float>(_truth.headingDegrees), 0.0f);
+    // A positive turn about the right axis tips the view down.
+    pose.eunRotation =
+        Euler(static_cast<float>(-_truth.pitchDegrees), static_cast<float>(_truth.headingDegrees), 0.0f);
     pose.horizontalAccuracy = _truth.earthHorizontalAccuracyMeters;
     pose.verticalAccuracy = _truth.earthVerticalAccuracyMeters;
     return pose;

@@ -53,9 +53,10 @@ public:
     void SetScript(SimScript script);
 
     // The visitor holds the phone towards a place: on every frame the heading
-    // is the bearing from the walker to it, whatever the track says, until
-    // StopLooking gives the heading back to the track (the direction of
-    // travel). The position still follows the track.
+    // is the bearing from the walker to it, whatever the track says, and the
+    // phone tilts up or down to the place's altitude; until StopLooking gives
+    // the heading back to the track (the direction of travel) and holds the
+    // phone level again. The position still follows the track.
     void LookAt(const GeoCoordinate& place);
     void StopLooking();
     std::optional<GeoCoordinate> LookingAt() const { return _lookAt; }

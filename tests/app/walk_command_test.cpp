@@ -19,6 +19,7 @@
 #include "engine/io/app_paths.h"
 #include "engine/render/image.h"
 #include "engine/render/synthetic_camera_feed.h"
+#include "src/ar/ar_guidance_renderer.h"
 
 namespace {
 
@@ -179,19 +180,23 @@ TEST_F(KremlinWalk, AVisitorCompletesTheRouteThroughEveryScreen) {
 }
 
 // Pixels that differ from the camera backdrop by more than its rounding, in
-// the middle fifth of the screen's width and above its middle row: what the
-// 3D scene drew where the phone looks, above the horizon of the level phone.
-// The ground line lies below the horizon, and so do the AR screen's footer
-// and bottom bar.
+// the middle fifth of the screen's width and above its middle row, leaving
+// out the target beacon's colour: what the 3D scene drew where the phone
+// looks, other than the beacon. The ground line, nearly level with the
+// phone, lies below the middle row, and so do the AR screen's footer and
+// bottom bar.
 long ContentPixelsAhead(const Engine::Render::Image& picture, const Engine::Render::Image& backdrop) {
     constexpr int Tolerance = 6;
+    const Engine::UI::Color32 beacon = Pexor::Features::AR::ArGuidanceRenderer::TargetColor.ToColor32();
+    const auto near = [](const Engine::UI::Color32& a, const Engine::UI::Color32& b, int tolerance) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
+    };
     long count = 0;
     for (int y = 0; y < picture.height() / 2; ++y) {
         for (int x = picture.width() * 2 / 5; x < picture.width() * 3 / 5; ++x) {
-            const auto a = picture.GetPixel(x, y), b = backdrop.GetPixel(x, y);
-            if (std::abs(a.r - b.r) > Tolerance || std::abs(a.g - b.g) > Tolerance ||
-                std::abs(a.b - b.b) > Tolerance)
-                ++count;
+            const auto pixel = picture.GetPixel(x, y);
+            if (!near(pixel, backdrop.GetPixel(x, y), Tolerance) && !near(pixel, beacon, 2)) ++count;
         }
     }
     return count;
@@ -200,10 +205,9 @@ long ContentPixelsAhead(const Engine::Render::Image& picture, const Engine::Rend
 TEST_F(KremlinWalk, EveryPointsPictureShowsItsMonumentAhead) {
     ASSERT_EQ(run->rc, 0) << run->out << run->err;
     const Engine::Render::Image backdrop = Engine::Render::SyntheticCameraFeed::Draw(780, 1688);
-    // The smallest monument of the route, the crescent of Kul Sharif seen from
-    // 30 m, covers some 400 pixels there; a view without one, none or the
-    // few of a distant target beacon.
-    constexpr long MonumentPixels = 250;
+    // The smallest monument of the route, the crescent of Kul Sharif, covers
+    // some 270 pixels there; a view without a monument none.
+    constexpr long MonumentPixels = 150;
     for (const char* point : {"spasskaya_tower", "blagoveshensky_cathedral", "syuyumbike_tower", "kul_sharif"}) {
         SCOPED_TRACE(point);
         const fs::path path = Screenshot(std::string("ArSession-ar-") + point);
@@ -214,7 +218,7 @@ TEST_F(KremlinWalk, EveryPointsPictureShowsItsMonumentAhead) {
         ASSERT_EQ(picture->height(), backdrop.height());
         EXPECT_GE(ContentPixelsAhead(*picture, backdrop), MonumentPixels) << path.filename();
     }
-    // At the start, 80 m before the first point: nothing yet but the beacon far ahead.
+    // At the start, 80 m before the first point: no monument yet.
     const auto start = Engine::Render::Image::ReadPng(Screenshot("ArSession-to-spasskaya_tower"));
     ASSERT_TRUE(start);
     EXPECT_LT(ContentPixelsAhead(*start, backdrop), MonumentPixels);
