@@ -43,37 +43,45 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
+// Nothing of the developer's own set-up: no Google Routes key and no local
+// routing configuration (streaming assets in a folder that is not there), so
+// no request leaves the machine.
+void LeaveTheDevelopersSetUpOut(const fs::path& dir) {
+    for (const char* name : {"PEXOR_ROUTES_API_KEY_ANDROID", "PEXOR_ROUTES_ANDROID_PACKAGE",
+                             "PEXOR_ROUTES_ANDROID_CERT_SHA1", "PEXOR_EXTRA_CA_FILE"})
+        Engine::AppInfo::SetEnvironmentOverride(name, std::nullopt);
+    setenv("PEXOR_STREAMING_ASSETS_DIR", (dir / "no-streaming-assets").c_str(), 1);
+    Engine::AppPaths::SetStreamingAssetsRoot(dir / "no-streaming-assets");
+}
+
+void StopLeavingItOut() {
+    unsetenv("PEXOR_STREAMING_ASSETS_DIR");
+    Engine::AppPaths::SetStreamingAssetsRoot({});
+}
+
+// The screenshots in a walk's folder, by name (so in the order they were taken).
+std::vector<std::string> ScreenshotsIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// "012-ArSession-to-kul_sharif.png" was taken at the moment "ArSession-to-kul_sharif".
+std::string MomentOf(const std::string& screenshot) { return screenshot.substr(4, screenshot.size() - 8); }
+
 class WalkCommand : public ::testing::Test {
 protected:
     Pexor::Tests::ScratchDir scratch{"pexor-walk-test"};
     fs::path dir = scratch / "walk";  // made by the walk itself
 
-    void SetUp() override {
-        // Nothing of the developer's own set-up: no Google Routes key and no
-        // local routing configuration, so no request leaves the machine.
-        for (const char* name : {"PEXOR_ROUTES_API_KEY_ANDROID", "PEXOR_ROUTES_ANDROID_PACKAGE",
-                                 "PEXOR_ROUTES_ANDROID_CERT_SHA1", "PEXOR_EXTRA_CA_FILE"})
-            Engine::AppInfo::SetEnvironmentOverride(name, std::nullopt);
-        setenv("PEXOR_STREAMING_ASSETS_DIR", (dir / "no-streaming-assets").c_str(), 1);
-        Engine::AppPaths::SetStreamingAssetsRoot(dir / "no-streaming-assets");
-    }
-    void TearDown() override {
-        unsetenv("PEXOR_STREAMING_ASSETS_DIR");
-        Engine::AppPaths::SetStreamingAssetsRoot({});
-    }
+    void SetUp() override { LeaveTheDevelopersSetUpOut(dir); }
+    void TearDown() override { StopLeavingItOut(); }
 
-    // The screenshots in the folder, by name (so in the order they were taken).
-    std::vector<std::string> Screenshots() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    // The screenshots without their numbers.
     std::vector<std::string> Moments() const {
         std::vector<std::string> moments;
-        for (const auto& name : Screenshots()) moments.push_back(name.substr(4, name.size() - 8));
+        for (const auto& name : ScreenshotsIn(dir)) moments.push_back(MomentOf(name));
         return moments;
     }
 };
@@ -85,32 +93,20 @@ protected:
     static void SetUpTestSuite() {
         scratch = new Pexor::Tests::ScratchDir("pexor-kremlin-walk-test");
         dir = *scratch / "walk";
-        for (const char* name : {"PEXOR_ROUTES_API_KEY_ANDROID", "PEXOR_ROUTES_ANDROID_PACKAGE",
-                                 "PEXOR_ROUTES_ANDROID_CERT_SHA1", "PEXOR_EXTRA_CA_FILE"})
-            Engine::AppInfo::SetEnvironmentOverride(name, std::nullopt);
-        setenv("PEXOR_STREAMING_ASSETS_DIR", (dir / "no-streaming-assets").c_str(), 1);
-        Engine::AppPaths::SetStreamingAssetsRoot(dir / "no-streaming-assets");
-        run = new Pexor::Tests::CommandRun(Walk({"--route", "kazan-20-kremlin", "--speed", "3", "--pause", "2", "--osrm-url", NoOsrm,
-                            "--out", dir.string()}));
-        unsetenv("PEXOR_STREAMING_ASSETS_DIR");
-        Engine::AppPaths::SetStreamingAssetsRoot({});
+        LeaveTheDevelopersSetUpOut(dir);
+        run = new Pexor::Tests::CommandRun(Walk({"--route", "kazan-20-kremlin", "--speed", "3", "--pause", "2",
+                                                 "--osrm-url", NoOsrm, "--out", dir.string()}));
+        StopLeavingItOut();
     }
     static void TearDownTestSuite() {
         delete run;
         delete scratch;
     }
 
-    static std::vector<std::string> Screenshots() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    // The screenshot of a moment ("ArSession-ar-kul_sharif"), empty when there is none.
+    // The screenshot of a moment, empty when there is none.
     static fs::path Screenshot(const std::string& moment) {
-        for (const auto& name : Screenshots())
-            if (name.substr(4, name.size() - 8) == moment) return dir / name;
+        for (const auto& name : ScreenshotsIn(dir))
+            if (MomentOf(name) == moment) return dir / name;
         return {};
     }
 
@@ -136,7 +132,7 @@ TEST_F(KremlinWalk, AVisitorCompletesTheRouteThroughEveryScreen) {
     EXPECT_TRUE(std::regex_search(summary, std::regex(R"(frames: [1-9][0-9]*\n)"))) << summary;
 
     // Numbered from 001 without gaps, as many as the summary counts.
-    const auto names = Screenshots();
+    const auto names = ScreenshotsIn(dir);
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::string number = std::to_string(i + 1);
         number = std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number + "-";
@@ -149,7 +145,7 @@ TEST_F(KremlinWalk, AVisitorCompletesTheRouteThroughEveryScreen) {
     // history, the map on the way to that point, every point's page in the
     // route's order, and the last two screens.
     std::vector<std::string> moments;
-    for (const auto& name : names) moments.push_back(name.substr(4, name.size() - 8));
+    for (const auto& name : names) moments.push_back(MomentOf(name));
     ASSERT_GE(moments.size(), 14u);
     EXPECT_EQ(std::vector<std::string>(moments.begin(), moments.begin() + 8),
               (std::vector<std::string>{"Home", "Routes", "RouteDetails", "PointHistory-spasskaya_tower",
