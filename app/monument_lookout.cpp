@@ -79,7 +79,6 @@ std::optional<std::string> MonumentLookout::Update() {
         if (std::min(toAnchor, toPoint) > LookDistanceMeters) {
             if (!_reached) return std::nullopt;  // not there yet
             Engine::Log::Info("[pexor walk] no monument came into view at " + point.id);
-            _givenUp.push_back(point.id);
             Next();
             continue;
         }
@@ -108,9 +107,7 @@ std::optional<std::string> MonumentLookout::Update() {
 }
 
 void MonumentLookout::Photographed() {
-    if (!_inView || _current >= _points.size()) return;
-    _seen.push_back(_points[_current]->id);
-    Next();
+    if (_inView) Next();
 }
 
 void MonumentLookout::Next() {

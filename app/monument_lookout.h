@@ -11,7 +11,7 @@ namespace Pexor::App {
 // with AR content are watched for one at a time, in walking order: once the
 // walker is within LookDistanceMeters of the point (its place or where its
 // content stands), the phone is raised towards it (the simulated phone's
-// heading turns to it, the walker walks on). When the point's content is in
+// heading and tilt turn to it, the walker walks on). When the point's content is in
 // the scene the phone is aimed at the content itself, and the monument is
 // ready for its picture once the walker is within PictureDistanceMeters of
 // it or stands still (at the walk's last point: or is about to arrive).
@@ -35,13 +35,6 @@ public:
     // The picture of the faced monument was taken.
     void Photographed();
 
-    // The phone is raised towards a point.
-    bool Watching() const { return _raised; }
-
-    // The points whose monuments were faced, and those given up, by id.
-    const std::vector<std::string>& Seen() const { return _seen; }
-    const std::vector<std::string>& GivenUp() const { return _givenUp; }
-
 private:
     void Next();
 
@@ -51,8 +44,6 @@ private:
     bool _raised = false;
     bool _reached = false;  // the walker came close to the point: leaving it gives it up
     bool _inView = false;
-    std::vector<std::string> _seen;
-    std::vector<std::string> _givenUp;
 };
 
 }  // namespace Pexor::App

@@ -63,7 +63,6 @@ constexpr double GraceSeconds = 120.0;  // after the track ends, for the last po
 constexpr double ArFrameEverySeconds = 60.0;
 constexpr double DefaultStartOffsetMeters = 80.0;
 constexpr double MapLoadSeconds = 5.0;  // at most, for the map's tiles before its picture
-constexpr double LastLookSeconds = 30.0;  // after the route is done, for the last monument
 
 // The tabs of the bottom bar, left to right.
 enum Tab { HomeTab = 0, RoutesTab = 1, ArTab = 2, AchievementsTab = 3, SettingsTab = 4 };
@@ -234,7 +233,6 @@ private:
                 _completed = true;
                 Frame();  // the completed page of the refresh
                 Capture(_scene.ShownScreenId(), "completed");
-                LastLook();
                 return true;
             }
             if (status == NavigationSessionStatus::Error) {
@@ -252,7 +250,7 @@ private:
                 if (!AcceptDisclosure()) return false;
                 continue;
             }
-            if (shown != "ArSession") {
+            if (!CameraViewShown()) {
                 _lookout.Update();
                 continue;
             }
@@ -286,14 +284,10 @@ private:
         return true;
     }
 
-    // The route is done, and the last point's monument may still be coming
-    // into view: the visitor keeps the phone up for a while.
-    void LastLook() {
-        const double until = Now() + LastLookSeconds;
-        while (_lookout.Watching() && Now() < until && _scene.ShownScreenId() == "ArSession") {
-            if (PhotographMonument()) return;
-            Frame();
-        }
+    // The AR screen's page over the camera, not one of its pages before the walk is under way.
+    bool CameraViewShown() const {
+        return _scene.ShownScreenId() == "ArSession" &&
+               UiVisitor::Find(AppScene::ScreenPath("ArSession") + "//ActiveFooter") != nullptr;
     }
 
     void ConfirmPoint(const std::string& pointId) {
