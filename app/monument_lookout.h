@@ -11,13 +11,13 @@ namespace Pexor::App {
 // with AR content are watched for one at a time, in walking order: once the
 // walker is within LookDistanceMeters of the point (its place or where its
 // content stands), the phone is raised towards it (the simulated phone's
-// heading and tilt turn to it, the walker walks on). When the point's content is in
-// the scene the phone is aimed at the content itself, and the monument is
-// ready for its picture once the walker is within PictureDistanceMeters of
-// it or stands still (at the walk's last point: or is about to arrive).
-// Once the picture is taken the phone faces the path again and the next
-// point is watched for. A point whose content never came is given up when
-// the walker has reached it and left it behind again.
+// heading and tilt turn to it, the walker walks on). When the point's
+// content is in the scene the phone is aimed at the content itself, and the
+// monument is ready for its picture once the walker is within
+// PictureDistanceMeters of it or stands still (at the walk's last point: or
+// is about to arrive). Once the picture is taken the phone faces the path
+// again and the next point is watched for. A point whose content never came
+// is given up when the walker has reached it and left it behind again.
 class MonumentLookout {
 public:
     static constexpr double LookDistanceMeters = 60.0;
