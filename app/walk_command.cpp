@@ -14,6 +14,7 @@
 #include "app/app_scene.h"
 #include "app/args.h"
 #include "app/commands.h"
+#include "app/monument_lookout.h"
 #include "app/plugins.h"
 #include "app/ui_visitor.h"
 #include "app/walk_recorder.h"
@@ -27,6 +28,7 @@
 #include "src/catalog/resources_route_catalog_repository.h"
 #include "src/catalog/route_selection_state.h"
 #include "src/catalog/route_service.h"
+#include "src/map/osm_tile_map_view.h"
 #include "src/navigation/navigation_session_controller.h"
 #include "src/navigation/navigation_visited_state_store.h"
 #include "src/ui/pexor_demo_ui_bootstrap.h"
@@ -45,16 +47,22 @@ const char* WalkUsage =
     "on|off|outage:START_S:LENGTH_S]\n"
     "                  [--gpx FILE] [--start-offset METERS] [--pause SECONDS] [--data-dir DIR]\n"
     "                  [--osrm-url URL] --out DIR\n"
-    "  Runs the app on the simulated phone as a visitor: Home, the route's card, its details, the AR\n"
-    "  walk, every reached point's page and its \"Next\" button, then achievements and settings.\n"
+    "  Runs the app on the simulated phone as a visitor: Home, the route's card, its details and the\n"
+    "  history of its first point, the AR walk with a look at the map on the way to the first point,\n"
+    "  the phone raised towards every monument as it comes near, every reached point's page and its\n"
+    "  \"Next\" button, then achievements and settings.\n"
     "  DIR gets a numbered PNG of every screen seen (earlier ones there are replaced), log.txt and\n"
     "  summary.txt. Exit status 0 when the route was completed.\n"
+    "  --start-offset METERS  start this far south of the first point (default 80, so the walk\n"
+    "                  begins with the way there)\n"
     "  --osrm-url URL  the OSRM route service to ask for the first points (its base URL), instead\n"
     "                  of the public ones\n";
 
 constexpr double FrameSeconds = 0.1;
 constexpr double GraceSeconds = 120.0;  // after the track ends, for the last point and the pages
 constexpr double ArFrameEverySeconds = 60.0;
+constexpr double DefaultStartOffsetMeters = 80.0;
+constexpr double MapLoadSeconds = 5.0;  // at most, for the map's tiles before its picture
 
 // The tabs of the bottom bar, left to right.
 enum Tab { HomeTab = 0, RoutesTab = 1, ArTab = 2, AchievementsTab = 3, SettingsTab = 4 };
@@ -67,7 +75,7 @@ std::string Minutes(double seconds) {
 class Walk {
 public:
     Walk(AppScene& scene, WalkRecorder& recorder, Data::RouteRef route, double deadlineSeconds)
-        : _scene(scene), _rec(recorder), _route(std::move(route)), _deadline(deadlineSeconds) {
+        : _scene(scene), _rec(recorder), _route(std::move(route)), _deadline(deadlineSeconds), _lookout(_route) {
         _rec.ScreenShown(_scene.ShownScreenId());
         if (auto* router = _scene.Router())
             _screenToken =
@@ -103,6 +111,7 @@ public:
         Capture("Routes");
         if (!SelectRoute()) return false;
         Capture("RouteDetails");
+        if (!ReadPointHistory()) return false;
         if (!StartArWalk()) return false;
         if (!WalkTheRoute()) {
             ClosingScreens();
@@ -126,6 +135,59 @@ private:
                   ": selected the route and showed RouteDetails through the screen router");
         Frame();
         return Shown("RouteDetails");
+    }
+
+    // The story of the route's first point, from its row of the timeline, and back.
+    bool ReadPointHistory() {
+        const std::string& pointId = _route->points.front().id;
+        Engine::GameObject* row =
+            UiVisitor::Find(AppScene::ScreenPath("RouteDetails") + "//PointRow_" + pointId);
+        if (!Press(row, "the route details' row of " + pointId)) {
+            _rec.Note("the RouteDetails screen shows no row for " + pointId + ": its history was not read");
+            return true;
+        }
+        if (!Shown("PointHistory")) return false;
+        Capture("PointHistory", pointId);
+        // "Back" is on the page also when it found no story to tell.
+        Engine::GameObject* back = UiVisitor::Find(AppScene::ScreenPath("PointHistory") + "//Back");
+        if (!Press(back, "the point history's Back button")) {
+            _rec.Note("the PointHistory screen shows no Back button: showed RouteDetails through the screen "
+                      "router");
+            if (auto* router = _scene.Router()) router->Show("RouteDetails");
+            Frame();
+        }
+        return Shown("RouteDetails");
+    }
+
+    // The map of the way to the target, from the AR footer's map button, and
+    // back to the AR view with the map's own button.
+    void LookAtTheMap(const std::string& target) {
+        _mapSeen = true;
+        Engine::GameObject* open = UiVisitor::Find(AppScene::ScreenPath("ArSession") + "//ActiveFooter//Map");
+        if (!Press(open, "the AR footer's map button")) {
+            _rec.Note("the AR screen shows no map button: the map was not looked at");
+            return;
+        }
+        if (!Shown("NavigationMap")) return;
+        WaitForTheMap();
+        Capture("NavigationMap", "to-" + target);
+        Engine::GameObject* back = UiVisitor::Find(AppScene::ScreenPath("NavigationMap") + "//ReturnArBottom");
+        if (!Press(back, "the map's ReturnArBottom button")) {
+            _rec.Note("the NavigationMap screen shows no ReturnArBottom button: began the AR walk with the AR tab");
+            PressTab(ArTab, "the AR tab");
+        }
+    }
+
+    // Until the map's tiles are in, or MapLoadSeconds at most.
+    void WaitForTheMap() {
+        Engine::GameObject* view = UiVisitor::Find(AppScene::ScreenPath("NavigationMap") + "//MapView");
+        const double until = Now() + MapLoadSeconds;
+        while (Now() < until) {
+            auto* map = UiVisitor::IsLive(view) ? view->GetComponent<Features::UI::OsmTileMapView>() : nullptr;
+            if (!map || map->ActiveTileLoadCount() == 0) break;
+            Frame();
+        }
+        Frame();  // the last tiles drawn
     }
 
     bool StartArWalk() {
@@ -188,12 +250,21 @@ private:
                 if (!AcceptDisclosure()) return false;
                 continue;
             }
-            if (shown != "ArSession") continue;
-            if (NewMonumentShown(nextArFrame)) continue;
+            if (!CameraViewShown()) {
+                _lookout.Update();
+                continue;
+            }
+            if (PhotographMonument()) {
+                nextArFrame = Now() + ArFrameEverySeconds;
+                continue;
+            }
             if (session->IsStartLocationValidated() && session->CurrentRoute()) {
                 const std::string target = session->CurrentRoute()->target.pointId;
                 if (headedFor.insert(target).second) {
                     Capture("ArSession", "to-" + target);
+                    nextArFrame = Now() + ArFrameEverySeconds;
+                } else if (!_mapSeen) {
+                    LookAtTheMap(target);
                     nextArFrame = Now() + ArFrameEverySeconds;
                 } else if (Now() >= nextArFrame) {
                     Capture("ArSession", Minutes(Now() - _walkStart));
@@ -203,23 +274,20 @@ private:
         }
     }
 
-    // A point's monument has just come into the AR view: one frame of it,
-    // once a point.
-    bool NewMonumentShown(double& nextArFrame) {
-        const auto* spawner = _scene.Spawner();
-        const int count = spawner ? spawner->LastSpawnedCount() : 0;
-        const bool more = count > _spawnedCount;
-        _spawnedCount = count;
-        if (!more) return false;
-        for (const auto& point : _route->points) {
-            if (_monumentsSeen.count(point.id) || UiVisitor::FindAll("//Content_" + point.id).empty())
-                continue;
-            _monumentsSeen.insert(point.id);
-            Capture("ArSession", "ar-" + point.id);
-            nextArFrame = Now() + ArFrameEverySeconds;
-            return true;
-        }
-        return false;
+    // The monument the phone faces now, if any, on the AR screen.
+    bool PhotographMonument() {
+        const std::optional<std::string> monument = _lookout.Update();
+        if (!monument) return false;
+        Frame();  // the phone turned to it
+        Capture("ArSession", "ar-" + *monument);
+        _lookout.Photographed();
+        return true;
+    }
+
+    // The AR screen's page over the camera, not one of its pages before the walk is under way.
+    bool CameraViewShown() const {
+        return _scene.ShownScreenId() == "ArSession" &&
+               UiVisitor::Find(AppScene::ScreenPath("ArSession") + "//ActiveFooter") != nullptr;
     }
 
     void ConfirmPoint(const std::string& pointId) {
@@ -332,8 +400,8 @@ private:
     Engine::EventToken _screenToken = 0;
     Engine::EventToken _reachedToken = 0;
     std::vector<std::string> _pendingArrivals;
-    int _spawnedCount = 0;
-    std::set<std::string> _monumentsSeen;
+    MonumentLookout _lookout;
+    bool _mapSeen = false;
     bool _completed = false;
     long _frames = 0;
     std::string _failure;
@@ -361,6 +429,7 @@ int RunWalkCommand(const std::vector<std::string>& argv) {
         error = "unexpected argument '" + args.Positional()[0] + "'";
     if (error.empty() && args.GetOr("out", "").empty()) error = "--out DIR is needed";
     if (error.empty()) options = ReadWalkOptions(args, error);
+    if (options && !args.Get("start-offset")) options->startOffsetMeters = DefaultStartOffsetMeters;
     if (!options) {
         std::fprintf(stderr, "pexor walk: %s\n%s", error.c_str(), WalkUsage);
         return 2;

@@ -28,6 +28,7 @@ void SimulatedPhone::ResetToDefaults() {
     const bool wasBound = _bound;
     _truth = WalkTruth{};
     _track.reset();
+    _lookAt.reset();
     _script = SimScript{};
     _nextAction = 0;
     _epoch = 0.0;
@@ -72,6 +73,7 @@ void SimulatedPhone::SetPosition(const GeoCoordinate& groundPosition, double hea
     _truth.headingDegrees = headingDegrees;
     _truth.moving = false;
     _truth.hasPosition = true;
+    AimAtLookTarget();
     _nextFixAt = 0.0;  // the receiver sees the new place at once
     Apply();
 }
@@ -99,6 +101,31 @@ void SimulatedPhone::SetScript(SimScript script) {
     _scriptStart = ElapsedSeconds();
     RunScript(_scriptStart);
     Apply();
+}
+
+void SimulatedPhone::LookAt(const GeoCoordinate& place) {
+    _lookAt = place;
+    AimAtLookTarget();
+    Apply();
+}
+
+void SimulatedPhone::StopLooking() {
+    if (!_lookAt) return;
+    _lookAt.reset();
+    _truth.pitchDegrees = 0.0;
+    MoveAlongTrack(ElapsedSeconds());
+    Apply();
+}
+
+void SimulatedPhone::AimAtLookTarget() {
+    // Standing on the place itself there is no direction to it: the phone keeps its heading.
+    constexpr double SamePlaceMeters = 0.01;
+    if (!_lookAt || !_truth.hasPosition) return;
+    const double distance = GeoCoordinate::HorizontalDistanceMeters(_truth.position, *_lookAt);
+    if (distance <= SamePlaceMeters) return;
+    _truth.headingDegrees = GeoCoordinate::BearingDegrees(_truth.position, *_lookAt);
+    const double rise = _lookAt->altitude - (_truth.position.altitude + _truth.phoneHeightMeters);
+    _truth.pitchDegrees = std::atan2(rise, distance) * 180.0 / M_PI;
 }
 
 void SimulatedPhone::SetEarthTrackingAvailable(bool available) {
@@ -228,6 +255,7 @@ void SimulatedPhone::MoveAlongTrack(double elapsed) {
     _truth.headingDegrees = sample.headingDegrees;
     _truth.moving = sample.moving;
     _truth.hasPosition = true;
+    AimAtLookTarget();
 }
 
 XR::GeospatialPose SimulatedPhone::CameraGeospatialPose() const {
@@ -236,7 +264,9 @@ XR::GeospatialPose SimulatedPhone::CameraGeospatialPose() const {
     pose.longitude = _truth.position.longitude;
     pose.altitude = _truth.position.altitude + _truth.phoneHeightMeters;
     pose.heading = _truth.headingDegrees;
-    pose.eunRotation = Euler(0.0f, static_cast<float>(_truth.headingDegrees), 0.0f);
+    // A positive turn about the right axis tips the view down.
+    pose.eunRotation =
+        Euler(static_cast<float>(-_truth.pitchDegrees), static_cast<float>(_truth.headingDegrees), 0.0f);
     pose.horizontalAccuracy = _truth.earthHorizontalAccuracyMeters;
     pose.verticalAccuracy = _truth.earthVerticalAccuracyMeters;
     return pose;

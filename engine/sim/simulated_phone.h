@@ -52,6 +52,15 @@ public:
     const Track* CurrentTrack() const { return _track ? &*_track : nullptr; }
     void SetScript(SimScript script);
 
+    // The visitor holds the phone towards a place: on every frame the heading
+    // is the bearing from the walker to it, whatever the track says, and the
+    // phone tilts up or down to the place's altitude; until StopLooking gives
+    // the heading back to the track (the direction of travel) and holds the
+    // phone level again. The position still follows the track.
+    void LookAt(const GeoCoordinate& place);
+    void StopLooking();
+    std::optional<GeoCoordinate> LookingAt() const { return _lookAt; }
+
     void SetEarthTrackingAvailable(bool available);
     void SetLocationEnabled(bool enabled);
     void SetGpsFixAvailable(bool available);
@@ -90,11 +99,13 @@ private:
     void RunScript(double elapsed);
     void Perform(const SimAction& action);
     void MoveAlongTrack(double elapsed);
+    void AimAtLookTarget();
     Device::PermissionAnswer AnswerFor(const std::string& permission);
     bool EarthTrackingPossible() const;
 
     WalkTruth _truth;
     std::optional<Track> _track;
+    std::optional<GeoCoordinate> _lookAt;
     SimScript _script;
     std::size_t _nextAction = 0;
     double _epoch = 0.0;

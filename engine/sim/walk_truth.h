@@ -9,6 +9,7 @@ namespace Engine::Sim {
 struct WalkTruth {
     GeoCoordinate position;        // the walker's ground position
     double headingDegrees = 0.0;   // where the phone looks, clockwise from north
+    double pitchDegrees = 0.0;     // and how far up from level (down below 0)
     bool moving = false;
     bool hasPosition = false;      // false until a position or a track is given
 

@@ -5,12 +5,14 @@
 #include "support/scratch_dir.h"
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/app_scene.h"
 #include "app/commands.h"
 #include "engine/render/image.h"
 
@@ -102,19 +104,50 @@ TEST_F(ScreenCommand, ProgressSelectionLanguageAndSizeAreApplied) {
     EXPECT_EQ((*home)["text"], "Баш бит");
 }
 
-TEST_F(ScreenCommand, TheOtherScreensAreShownByTheirIds) {
-    for (const char* id : {"Routes", "RouteDetails", "Achievements", "Settings", "PointHistory"}) {
+TEST_F(ScreenCommand, EveryScreenIsShownByItsId) {
+    // For each screen, a text only it shows: the last object name of its
+    // path and the text.
+    const std::map<std::string, std::pair<std::string, std::string>> telling = {
+        {"Home", {"Title", "Pexor"}},
+        {"Routes", {"Title", "Маршруты"}},
+        {"RouteDetails", {"Subtitle", "Территория Казанского кремля"}},
+        // Opened from the route's timeline: the current point's story.
+        {"PointHistory", {"PointTitle", "Спасская башня"}},
+        // Before a walk: the preflight page.
+        {"ArSession", {"Title", "AR-прогулка"}},
+        {"ArDisclosure", {"Title", "Данные для AR"}},
+        // Opened from the route details: the way to the first point.
+        {"NavigationMap", {"Target", "Спасская башня"}},
+        {"PointReached", {"Title", "Спасская башня"}},
+        {"Achievements", {"Title", "Достижения"}},
+        {"Settings", {"Title", "Настройки"}},
+    };
+    for (std::string_view screen : Pexor::App::AppScene::ScreenIds) {
+        const std::string id(screen);
         SCOPED_TRACE(id);
-        const auto json = dir / (std::string(id) + ".json");
-        auto r = Screen({id, "--out", (dir / (std::string(id) + ".png")).string(), "--texts", json.string()});
+        const auto expected = telling.find(id);
+        ASSERT_NE(expected, telling.end()) << "a screen this test does not know";
+        const auto json = dir / (id + ".json");
+        auto r = Screen({id, "--out", (dir / (id + ".png")).string(), "--texts", json.string()});
         ASSERT_EQ(r.rc, 0) << r.err;
-        EXPECT_EQ(ReadJson(json)["screen"], id);
+        EXPECT_TRUE(Engine::Render::Image::ReadPng(dir / (id + ".png")));
+
+        const auto texts = ReadJson(json);
+        EXPECT_EQ(texts["screen"], id);
+        // Of the screens only this one shows; the bottom bar lies outside them all.
+        const std::string root = "/ScreensRoot/" + id + "/";
+        const nlohmann::json* found = nullptr;
+        for (const auto& t : texts["texts"]) {
+            const std::string path = t["path"];
+            if (path.find("/ScreensRoot/") == std::string::npos) continue;
+            EXPECT_NE(path.find(root), std::string::npos) << path;
+            if (!found && path.find(root) != std::string::npos &&
+                path.substr(path.rfind('/') + 1) == expected->second.first)
+                found = &t;
+        }
+        ASSERT_NE(found, nullptr) << texts.dump(1);
+        EXPECT_EQ((*found)["text"], expected->second.second);
     }
-    // The history is opened from the route's timeline: the current point's story.
-    const auto texts = ReadJson(dir / "PointHistory.json");
-    const auto* title = TextAt(texts, "/PointTitle");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ((*title)["text"], "Спасская башня");
 }
 
 TEST_F(ScreenCommand, BadInputsAreRefusedWithStatusTwo) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -120,6 +121,40 @@ TEST(SimulatedPhone, PoseFollowsTheWalkInAWorldFixedAtTheFirstPose) {
     const Vector3 target = scene.earth->Convert(ahead).position;
     RunTo(phone, 30.0);
     EXPECT_NEAR(glm::distance(camera->position(), target), 0.0f, 1e-2);
+}
+
+TEST(SimulatedPhone, APhoneHeldTowardsAPlaceTurnsWithItAndThenFacesTheWalkAgain) {
+    SimScene scene;
+    SimulatedPhone& phone = SimulatedPhone::Instance();
+    phone.SetPermissionGranted(Permissions::Camera, true);
+    phone.SetTrack(NorthWalk());
+    RunTo(phone, 10.0);
+
+    // 20 m east of where the walker is at 10 s, and 20 m above the phone.
+    GeoCoordinate place = Start;
+    place.latitude += 10.0 / MetresPerDegree;
+    place.longitude += 20.0 / (MetresPerDegree * std::cos(Start.latitude * M_PI / 180.0));
+    place.altitude += 1.45 + 20.0;
+    phone.LookAt(place);
+    Transform* camera = XR::MainCamera::GetTransform();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NEAR(phone.Truth().headingDegrees, 90.0, 0.1) << "turned at once";
+    EXPECT_NEAR(phone.Truth().pitchDegrees, 45.0, 0.1);
+    EXPECT_NEAR(camera->forward().x, std::sqrt(0.5f), 2e-3);
+    EXPECT_NEAR(camera->forward().y, std::sqrt(0.5f), 2e-3) << "tilted up to it";
+    EXPECT_NEAR(scene.earth->CameraGeospatialPose().heading, 90.0, 0.1);
+
+    // Walking on north past it: the phone keeps pointing at it, now behind on the right.
+    RunTo(phone, 30.0);
+    EXPECT_NEAR(phone.Truth().headingDegrees, 135.0, 0.2);
+    EXPECT_NEAR(phone.Truth().pitchDegrees, std::atan2(20.0, std::hypot(20.0, 20.0)) * 180.0 / M_PI, 0.2);
+    EXPECT_NEAR(NorthOfStart(phone.Truth().position.latitude), 30.0, 1e-3) << "still walking the track";
+
+    phone.StopLooking();
+    EXPECT_FALSE(phone.LookingAt().has_value());
+    EXPECT_NEAR(phone.Truth().headingDegrees, 0.0, 1e-6) << "the way it walks, at once";
+    EXPECT_DOUBLE_EQ(phone.Truth().pitchDegrees, 0.0);
+    EXPECT_NEAR(camera->forward().z, 1.0f, 1e-5);
 }
 
 TEST(SimulatedPhone, TerrainIsUnderTheWalker) {
