@@ -1,0 +1,92 @@
+// The preferences file. Whatever the file holds, the store starts (empty when
+// the file is damaged), and what it saves loads back as it was saved: the same
+// file, and the values set before the save.
+//
+// Input: the file's bytes, then optionally a NUL byte and the values to set
+// (a key, an int, a float's bits and a string).
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <bit>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/io/preferences.h"
+#include "fuzz/support/fuzz_support.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+fs::path Folder() { return Pexor::Fuzz::Scratch() / "Preferences"; }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Keys and strings reach the store from the app's own text (ids, JSON), which
+// is UTF-8; the file is written with other bytes made U+FFFD, as this does.
+std::string Utf8(const std::string& text) {
+    using Json = nlohmann::json;
+    return Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Pexor::Fuzz::SetUpEnvironment();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input = Pexor::Fuzz::AsText(data, size);
+    const std::size_t nul = input.find('\0');
+    const std::string_view file = input.substr(0, nul);
+
+    std::error_code ec;
+    fs::remove_all(Folder(), ec);
+    fs::create_directories(Folder());
+    {
+        std::ofstream out(Folder() / Engine::Preferences::FileName, std::ios::binary);
+        out.write(file.data(), static_cast<std::streamsize>(file.size()));
+    }
+    Engine::Preferences::UseFile(Folder());
+    Engine::Preferences::HasKey("");  // loads the file
+
+    struct Set {
+        std::string key;
+        int i = 0;
+        float f = 0.0f;
+        std::string s;
+    };
+    std::optional<Set> set;
+    if (nul != std::string_view::npos) {
+        FuzzedDataProvider values(data + nul + 1, size - nul - 1);
+        set.emplace();
+        set->key = Utf8(values.ConsumeRandomLengthString(64));
+        set->i = values.ConsumeIntegral<int>();
+        set->f = std::bit_cast<float>(values.ConsumeIntegral<std::uint32_t>());
+        set->s = Utf8(values.ConsumeRemainingBytesAsString());
+        Engine::Preferences::SetInt(set->key + ".int", set->i);
+        Engine::Preferences::SetFloat(set->key + ".float", set->f);
+        Engine::Preferences::SetString(set->key + ".string", set->s);
+    }
+
+    FUZZ_CHECK(Engine::Preferences::Save(), "the store could not be saved");
+    const std::string saved = ReadFile(Engine::Preferences::FilePath());
+
+    Engine::Preferences::Reset();
+    if (set) {
+        FUZZ_CHECK(Engine::Preferences::GetInt(set->key + ".int", ~set->i) == set->i, "an int did not load back");
+        const float f = Engine::Preferences::GetFloat(set->key + ".float", -set->f);
+        FUZZ_CHECK(std::isnan(set->f) ? std::isnan(f) : std::bit_cast<std::uint32_t>(f) == std::bit_cast<std::uint32_t>(set->f),
+                   "a float did not load back");
+        FUZZ_CHECK(Engine::Preferences::GetString(set->key + ".string", set->s + "?") == set->s,
+                   "a string did not load back");
+    }
+    FUZZ_CHECK(Engine::Preferences::Save(), "the loaded store could not be saved");
+    FUZZ_CHECK(ReadFile(Engine::Preferences::FilePath()) == saved, "a saved file loads back to another file");
+    return 0;
+}
