@@ -12,6 +12,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,8 @@ bool IsPlainDecimal(std::string_view text, int& decimals) {
     return i == text.size() && (intDigits || decimals > 0);
 }
 
-double Read(std::string_view text) {
-    double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
+// In extended precision: a double rounded to 15 digits may lie beyond the largest double.
+long double Read(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
 
 void CheckDefaultText(double value, bool single) {
     const std::string text = Invariant::ToString(single ? FormatArg(static_cast<float>(value)) : FormatArg(value));
@@ -94,7 +92,9 @@ void CheckNumberForm(double value, bool single, const std::string& form, int min
     // Rounded at the decimals, after rounding to the significant digits shown.
     const double relative = single ? 6e-7 : 6e-15;
     const double bound = 0.5 * std::pow(10.0, -maxDecimals) + std::fabs(value) * relative;
-    FUZZ_CHECK(std::fabs(Read(text) - value) <= bound * (1 + 1e-9), "a formatted number is far from its value");
+    const bool close = std::fabs(Read(text) - static_cast<long double>(value)) <= bound * (1 + 1e-9);
+    if (!close) std::fprintf(stderr, "%.17g as \"%s\" (%s): %s\n", value, form.c_str(), single ? "float" : "double", text.c_str());
+    FUZZ_CHECK(close, "a formatted number is far from its value");
 }
 
 void CheckRounding(double value, int decimals) {

@@ -1,7 +1,8 @@
 // Encoded polylines as the routing services send them, and the resampling of
 // the decoded path. Decoded points encode to text that decodes to the same
-// points; the samples begin and end with the path's ends, stay inside its
-// bounds and are no more than its length allows.
+// points; the samples begin at the path's start and end at (or within half a
+// metre of) its end, stay inside its bounds and are no more than its length
+// allows.
 //
 // Input: the polyline text, then one byte for the sample spacing in metres.
 
@@ -55,7 +56,10 @@ void CheckSamples(std::span<const GeoPoint> path, float spacing) {
     const auto samples = NavigationRouteProjector::SamplePolyline(path, spacing);
     FUZZ_CHECK(!samples.empty(), "a path gave no samples");
     FUZZ_CHECK(SamePoints({samples.front()}, {path.front()}), "the first sample is not the path's start");
-    FUZZ_CHECK(SamePoints({samples.back()}, {path.back()}), "the last sample is not the path's end");
+    // The end itself, or a sample so near it that the end is left out.
+    FUZZ_CHECK(SamePoints({samples.back()}, {path.back()}) ||
+                   NavigationRouteProjector::CalculateHorizontalDistanceMeters(samples.back(), path.back()) <= 0.5f,
+               "the samples stop short of the path's end");
     FUZZ_CHECK(static_cast<double>(samples.size()) <= length / effectiveSpacing + 3.0,
                "more samples than the path's length allows");
 

@@ -3,7 +3,8 @@
 // file, and the values set before the save.
 //
 // Input: the file's bytes, then optionally a NUL byte and the values to set
-// (a key, an int, a float's bits and a string).
+// (a key, an int, a float's bits and a string). Keys and strings come from
+// the app's own text (ids, JSON), so they are made UTF-8.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/io/preferences.h"
@@ -27,12 +27,6 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Keys and strings reach the store from the app's own text (ids, JSON), which
-// is UTF-8; the file is written with other bytes made U+FFFD, as this does.
-std::string Utf8(const std::string& text) {
-    using Json = nlohmann::json;
-    return Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -65,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (nul != std::string_view::npos) {
         FuzzedDataProvider values(data + nul + 1, size - nul - 1);
         set.emplace();
-        set->key = Utf8(values.ConsumeRandomLengthString(64));
+        set->key = Pexor::Fuzz::Utf8(values.ConsumeRandomLengthString(64));
         set->i = values.ConsumeIntegral<int>();
         set->f = std::bit_cast<float>(values.ConsumeIntegral<std::uint32_t>());
-        set->s = Utf8(values.ConsumeRemainingBytesAsString());
+        set->s = Pexor::Fuzz::Utf8(values.ConsumeRemainingBytesAsString());
         Engine::Preferences::SetInt(set->key + ".int", set->i);
         Engine::Preferences::SetFloat(set->key + ".float", set->f);
         Engine::Preferences::SetString(set->key + ".string", set->s);

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(Engine::JsonUtility::ToJson(reloaded) == stored, "a saved state's text is not its JSON");
 
     if (nul == std::string_view::npos) return 0;
-    const std::string pointId(input.substr(nul + 1));
+    // Point ids come from the catalogue, which is JSON and so UTF-8.
+    const std::string pointId = Pexor::Fuzz::Utf8(std::string(input.substr(nul + 1)));
     const bool wasVisited = NavigationVisitedStateStore::GetVisitedAtUnixSeconds(&loaded, pointId) != 0;
     VisitedPointState marked = reloaded;
     const bool added = NavigationVisitedStateStore::MarkVisited(&marked, pointId);

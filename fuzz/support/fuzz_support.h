@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -50,6 +52,13 @@ inline bool IsInsideFolder(const std::filesystem::path& path, const std::filesys
     for (const auto& part : relative)
         if (part == ".." || part == ".") return false;
     return true;
+}
+
+// The text with every byte that is not UTF-8 made U+FFFD, as the JSON writer
+// does: what the app's own text (catalogue ids, JSON) can hold.
+inline std::string Utf8(const std::string& text) {
+    using Json = nlohmann::json;
+    return Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
 }
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
