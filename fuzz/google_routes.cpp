@@ -25,6 +25,7 @@
 #include "engine/core/runtime.h"
 #include "engine/io/web_request.h"
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/geo_points.h"
 #include "src/catalog/navigation_route_projector.h"
 #include "src/navigation/blank_text.h"
 #include "src/routing/google_routes_direct_provider.h"
@@ -118,7 +119,7 @@ void CheckRoutes() {
         FUZZ_CHECK((route != nullptr) == drawable, "a route was built without a polyline, or not with one");
         if (!route) continue;
         const auto decoded = NavigationRouteProjector::DecodePolyline(dto.polyline->encodedPolyline);
-        FUZZ_CHECK(route->polylinePoints.size() == decoded.size(), "a route's path is not its polyline");
+        FUZZ_CHECK(Pexor::Fuzz::SameGeoPoints(route->polylinePoints, decoded), "a route's path is not its polyline");
         FUZZ_CHECK(std::isfinite(route->distanceMeters) && std::isfinite(route->durationSeconds),
                    "a route's figures are not finite");
         FUZZ_CHECK(!route->warnings.empty(), "a route has no warning");

@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/geo_points.h"
 #include "src/catalog/navigation_route_projector.h"
 #include "src/routing/google_routes_direct_provider.h"
 
@@ -23,12 +24,6 @@ using Pexor::Features::Routes::OpenStreetMapRouteEndpoint;
 GoogleRoutesDirectProvider* g_provider = nullptr;
 NavigationRouteRequest g_request;
 RoutePointDefinition g_target;
-
-bool SamePath(const std::vector<GeoPoint>& a, const std::vector<GeoPoint>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const GeoPoint& p, const GeoPoint& q) {
-        return p.latitude == q.latitude && p.longitude == q.longitude && p.altitude == q.altitude;
-    });
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -57,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(route->polylinePoints.size() >= 2, "a route has no path to draw");
     const auto decoded = NavigationRouteProjector::DecodePolyline(route->encodedPolyline);
     const std::vector<GeoPoint> straight = {g_request.origin, g_target.geo};
-    FUZZ_CHECK(SamePath(route->polylinePoints, decoded.size() >= 2 ? decoded : straight),
+    FUZZ_CHECK(Pexor::Fuzz::SameGeoPoints(route->polylinePoints, decoded.size() >= 2 ? decoded : straight),
                "a route's path is neither its geometry nor the straight line");
     FUZZ_CHECK(std::isfinite(route->distanceMeters) && route->distanceMeters > 0.0f,
                "a route's distance is not a finite positive length");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/geo_points.h"
 #include "src/catalog/navigation_route_projector.h"
 #include "src/catalog/polyline_encoder.h"
 
@@ -21,17 +22,12 @@ namespace {
 using Pexor::Data::GeoPoint;
 using Pexor::Features::Navigation::NavigationRouteProjector;
 using Pexor::Features::Navigation::PolylineEncoder;
+using Pexor::Fuzz::SameGeoPoints;
 
 // Resampling a path that spans the globe at one metre makes millions of
 // points; the run only samples paths of at most this many samples.
 constexpr double MaxSamples = 20000.0;
 constexpr std::size_t MaxSampledPoints = 256;
-
-bool SamePoints(const std::vector<GeoPoint>& a, const std::vector<GeoPoint>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const GeoPoint& p, const GeoPoint& q) {
-        return p.latitude == q.latitude && p.longitude == q.longitude && p.altitude == q.altitude;
-    });
-}
 
 bool IsGeographic(const GeoPoint& p) { return std::abs(p.latitude) <= 90.0 && std::abs(p.longitude) <= 180.0; }
 
@@ -42,7 +38,7 @@ void CheckRoundTrip(const std::vector<GeoPoint>& points) {
         return;
     }
     FUZZ_CHECK(encoded.has_value(), "decoded points could not be encoded");
-    FUZZ_CHECK(SamePoints(NavigationRouteProjector::DecodePolyline(*encoded), points),
+    FUZZ_CHECK(SameGeoPoints(NavigationRouteProjector::DecodePolyline(*encoded), points),
                "decoded points encode to text that decodes to other points");
 }
 
@@ -55,9 +51,9 @@ void CheckSamples(std::span<const GeoPoint> path, float spacing) {
 
     const auto samples = NavigationRouteProjector::SamplePolyline(path, spacing);
     FUZZ_CHECK(!samples.empty(), "a path gave no samples");
-    FUZZ_CHECK(SamePoints({samples.front()}, {path.front()}), "the first sample is not the path's start");
+    FUZZ_CHECK(SameGeoPoints(std::span(samples).first(1), path.first(1)), "the first sample is not the path's start");
     // The end itself, or a sample so near it that the end is left out.
-    FUZZ_CHECK(SamePoints({samples.back()}, {path.back()}) ||
+    FUZZ_CHECK(SameGeoPoints(std::span(samples).last(1), path.last(1)) ||
                    NavigationRouteProjector::CalculateHorizontalDistanceMeters(samples.back(), path.back()) <= 0.5f,
                "the samples stop short of the path's end");
     FUZZ_CHECK(static_cast<double>(samples.size()) <= length / effectiveSpacing + 3.0,

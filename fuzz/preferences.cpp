@@ -35,9 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input = Pexor::Fuzz::AsText(data, size);
-    const std::size_t nul = input.find('\0');
-    const std::string_view file = input.substr(0, nul);
+    const auto [file, values] = Pexor::Fuzz::SplitAtNul(Pexor::Fuzz::AsText(data, size));
 
     std::error_code ec;
     fs::remove_all(Folder(), ec);
@@ -56,13 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string s;
     };
     std::optional<Set> set;
-    if (nul != std::string_view::npos) {
-        FuzzedDataProvider values(data + nul + 1, size - nul - 1);
+    if (values) {
+        FuzzedDataProvider input(reinterpret_cast<const std::uint8_t*>(values->data()), values->size());
         set.emplace();
-        set->key = Pexor::Fuzz::Utf8(values.ConsumeRandomLengthString(64));
-        set->i = values.ConsumeIntegral<int>();
-        set->f = std::bit_cast<float>(values.ConsumeIntegral<std::uint32_t>());
-        set->s = Pexor::Fuzz::Utf8(values.ConsumeRemainingBytesAsString());
+        set->key = Pexor::Fuzz::Utf8(input.ConsumeRandomLengthString(64));
+        set->i = input.ConsumeIntegral<int>();
+        set->f = std::bit_cast<float>(input.ConsumeIntegral<std::uint32_t>());
+        set->s = Pexor::Fuzz::Utf8(input.ConsumeRemainingBytesAsString());
         Engine::Preferences::SetInt(set->key + ".int", set->i);
         Engine::Preferences::SetFloat(set->key + ".float", set->f);
         Engine::Preferences::SetString(set->key + ".string", set->s);

@@ -46,26 +46,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input = Pexor::Fuzz::AsText(data, size);
-    const std::size_t nul = input.find('\0');
+    const auto [stored, markedId] = Pexor::Fuzz::SplitAtNul(Pexor::Fuzz::AsText(data, size));
     const std::string key = std::string(NavigationVisitedStateStore::Prefix) + RouteId;
 
     Engine::Preferences::DeleteAll();
-    Engine::Preferences::SetString(key, input.substr(0, nul));
+    Engine::Preferences::SetString(key, stored);
     VisitedPointState loaded = NavigationVisitedStateStore::Load(RouteId);
     CheckNormalised(loaded);
 
     VisitedPointState saved = loaded;
     NavigationVisitedStateStore::Save(&saved);
     FUZZ_CHECK(Same(saved, loaded), "saving changed a normalised state");
-    const std::string stored = Engine::Preferences::GetString(key);
+    const std::string written = Engine::Preferences::GetString(key);
     const VisitedPointState reloaded = NavigationVisitedStateStore::Load(RouteId);
     FUZZ_CHECK(Same(reloaded, loaded), "a saved state loads back changed");
-    FUZZ_CHECK(Engine::JsonUtility::ToJson(reloaded) == stored, "a saved state's text is not its JSON");
+    FUZZ_CHECK(Engine::JsonUtility::ToJson(reloaded) == written, "a saved state's text is not its JSON");
 
-    if (nul == std::string_view::npos) return 0;
+    if (!markedId) return 0;
     // Point ids come from the catalogue, which is JSON and so UTF-8.
-    const std::string pointId = Pexor::Fuzz::Utf8(std::string(input.substr(nul + 1)));
+    const std::string pointId = Pexor::Fuzz::Utf8(std::string(*markedId));
     const bool wasVisited = NavigationVisitedStateStore::GetVisitedAtUnixSeconds(&loaded, pointId) != 0;
     VisitedPointState marked = reloaded;
     const bool added = NavigationVisitedStateStore::MarkVisited(&marked, pointId);

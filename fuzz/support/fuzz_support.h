@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,18 @@ inline std::string Utf8(const std::string& text) {
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// An input of two parts: the text before the first NUL byte, and what
+// follows it when there is one.
+struct TwoParts {
+    std::string_view first;
+    std::optional<std::string_view> second;
+};
+inline TwoParts SplitAtNul(std::string_view input) {
+    const std::size_t nul = input.find('\0');
+    if (nul == std::string_view::npos) return {input, std::nullopt};
+    return {input.substr(0, nul), input.substr(nul + 1)};
 }
 
 }  // namespace Pexor::Fuzz
