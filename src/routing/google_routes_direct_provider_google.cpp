@@ -178,7 +178,10 @@ Engine::Routine GoogleRoutesDirectProvider::SendRouteMatrixRequest(NavigationRou
         co_return;
     }
     // The answer is a bare JSON array; the reader wants an object around it.
-    auto parsed = Engine::JsonUtility::FromJson<RouteMatrixResponseDto>("{\"elements\":" + text + "}");
+    // Only a text that is JSON by itself goes in, or one such as "[], ..."
+    // would add to that object or close it early.
+    const std::string wrapped = nlohmann::json::accept(text) ? "{\"elements\":" + text + "}" : "";
+    auto parsed = Engine::JsonUtility::FromJson<RouteMatrixResponseDto>(wrapped);
     if (!parsed.ok()) {
         fail("Google Route Matrix response is not valid JSON.");
         co_return;

@@ -3,13 +3,11 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/io/preferences.h"
+#include "lsan_suppressions.h"
 
-// fontconfig and pango keep process-wide caches that the leak checker cannot
-// follow back to a root; they are not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libpangoft2-1.0.so\nleak:libpango-1.0.so\nleak:libcairo.so\n"
-           "leak:libglib-2.0.so\nleak:libharfbuzz.so\n";
-}
+// The leaks of system libraries that scripts/lsan.supp lists, also for a
+// test program run without LSAN_OPTIONS.
+extern "C" const char* __lsan_default_suppressions() { return PexorLsanSuppressions; }
 
 namespace {
 // Every test starts from an empty scene with fresh clocks.
