@@ -52,7 +52,9 @@ void CheckNoLeak(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         for (std::size_t at = 0; at + LeastLeak <= Key.size(); ++at)
             if (line.find(std::string_view(Key).substr(at, LeastLeak)) != std::string::npos) {
-                std::fprintf(stderr, "log line: %s\n", line.c_str());
+                std::fprintf(stderr, "log line: ");
+                std::fwrite(line.data(), 1, line.size(), stderr);
+                std::fprintf(stderr, "\n");
                 FUZZ_CHECK(false, "a log line holds part of the key");
             }
 }

@@ -110,7 +110,7 @@ void CheckRounding(double value, int decimals) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    const std::string spec = input.ConsumeRandomLengthString(20);
+    const std::string specifier = input.ConsumeRandomLengthString(20);
     const auto bits = input.ConsumeIntegral<std::uint64_t>();
     const int kind = input.ConsumeIntegralInRange(0, 3);
     const int decimals = input.ConsumeIntegralInRange(0, 15);
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     args.emplace_back(composite);
     FUZZ_CHECK(Invariant::Format(Escaped(composite), args) == composite, "escaped text did not format to itself");
     Invariant::Format(composite, args);
-    Invariant::Format(spec, args);
+    Invariant::Format(specifier, args);
 
     CheckDefaultText(asDouble, false);
     CheckDefaultText(asSingle, true);
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Whatever the specifier, a number is written in its default form or as plain decimals.
     for (const FormatArg& arg : args) {
-        const std::string text = Invariant::FormatNumber(arg, spec);
+        const std::string text = Invariant::FormatNumber(arg, specifier);
         int written = 0;
         FUZZ_CHECK(arg.kind() == FormatArg::Kind::Text || text == Invariant::ToString(arg) || IsSpecial(text) ||
                        IsPlainDecimal(text, written),
