@@ -29,12 +29,18 @@ constexpr char Marker = '\x01';
 
 WebRequest::TransportResponse g_response;
 
+// Pieces of four are broken, not only of eight: an escaped control character
+// ("\x04", "\u0095") ends in hex digits, which the key has too, so a shorter
+// piece of the input's own could grow into one of eight in the line.
+constexpr std::size_t BrokenPiece = 4;
+
 // The input's own text, with every piece of the key that it happens to hold
 // broken up (so that only the planted key can leak), and the key planted at
 // each marker.
+
 std::string Plant(std::string text) {
-    for (std::size_t at = 0; at + LeastLeak <= Key.size(); ++at) {
-        const std::string_view piece = std::string_view(Key).substr(at, LeastLeak);
+    for (std::size_t at = 0; at + BrokenPiece <= Key.size(); ++at) {
+        const std::string_view piece = std::string_view(Key).substr(at, BrokenPiece);
         for (std::size_t found = text.find(piece); found != std::string::npos; found = text.find(piece, found))
             text[found] = '#';
     }

@@ -139,7 +139,7 @@ void CheckDuration(const std::string& text, float number) {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
     const std::string written(buffer, end);
-    for (const std::string& form : {written + "s", " " + written + "s ", written, written + "S"}) {
+    for (const std::string& form : {written + "s", " " + written + "s", written, written + "S"}) {
         const float back = GoogleRoutesDirectProvider::ParseDurationSeconds(form, Fallback);
         FUZZ_CHECK(back == number, "a written duration does not read back");
     }

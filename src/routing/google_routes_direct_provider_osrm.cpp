@@ -2,6 +2,8 @@
 // checks shared with the Android-side path.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/control_characters.h"
@@ -26,6 +28,13 @@ constexpr const char* RouteQuery = "?overview=full&geometries=polyline&steps=tru
 constexpr const char* FailedOn = "OpenStreetMap routing failed on {0}. Code={1}. Error={2}";
 // A service code is a short word; anything longer is not one.
 constexpr std::size_t MaxServiceCodeLength = 40;
+
+// A service's figure that no finite float holds counts as absent (a route's
+// figure also when it is not above 0), so an absurd answer never becomes an
+// infinite distance or walking time.
+bool FitsFloat(double value) { return std::abs(value) <= std::numeric_limits<float>::max(); }
+bool IsUsableFigure(double value) { return value > 0.0 && FitsFloat(value); }
+float FigureOrZero(double value) { return FitsFloat(value) ? static_cast<float>(value) : 0.0f; }
 
 std::string WithoutTrailingSlashes(std::string_view url) {
     while (!url.empty() && url.back() == '/') url.remove_suffix(1);
@@ -226,10 +235,10 @@ std::shared_ptr<Navigation::NavigationRoute> GoogleRoutesDirectProvider::BuildOp
     const OsrmRouteDto* routeDto, std::string_view providerName) {
     if (routeDto == nullptr || ProviderText::IsBlank(routeDto->geometry)) return nullptr;
     const float distance =
-        routeDto->distance > 0.0
+        IsUsableFigure(routeDto->distance)
             ? static_cast<float>(routeDto->distance)
             : NavigationRouteProjector::CalculateHorizontalDistanceMeters(request.origin, targetPoint.geo);
-    const float duration = routeDto->duration > 0.0
+    const float duration = IsUsableFigure(routeDto->duration)
                                ? static_cast<float>(routeDto->duration)
                                : std::max(LeastDurationSeconds, distance / WalkingSpeedMetersPerSecond);
 
@@ -255,8 +264,8 @@ std::vector<Navigation::NavigationStep> GoogleRoutesDirectProvider::BuildOpenStr
     for (const auto& leg : routeDto->legs) {
         for (const auto& step : leg.steps) {
             Navigation::NavigationStep made;
-            made.distanceMeters = static_cast<float>(step.distance);
-            made.durationSeconds = static_cast<float>(step.duration);
+            made.distanceMeters = FigureOrZero(step.distance);
+            made.durationSeconds = FigureOrZero(step.duration);
             made.instruction = BuildOpenStreetMapInstruction(step);
             made.maneuver = step.maneuver ? step.maneuver->type : std::string();
             made.encodedPolyline = step.geometry;

@@ -159,6 +159,22 @@ TEST_F(OsrmRouteBuilding, MissingFiguresAndAOnePointGeometryAreFilledIn) {
     EXPECT_EQ(route->polylinePoints[1].altitude, 7.0);
     EXPECT_TRUE(route->steps.empty());
 
+    // Figures that no float holds are as good as missing: never an infinite walk.
+    dto.distance = 1e300;
+    dto.duration = 9.4e81;
+    OsrmStepDto huge;
+    huge.distance = -1e40;
+    huge.duration = 1e39;
+    dto.legs.resize(1);
+    dto.legs[0].steps = {huge};
+    route = provider->BuildOpenStreetMapNavigationRoute(request, *target, &dto, "x");
+    ASSERT_NE(route, nullptr);
+    EXPECT_NEAR(route->distanceMeters, 100.0f, 0.01f);
+    EXPECT_NEAR(route->durationSeconds, 80.0f, 0.01f);
+    ASSERT_EQ(route->steps.size(), 1u);
+    EXPECT_EQ(route->steps[0].distanceMeters, 0.0f);
+    EXPECT_EQ(route->steps[0].durationSeconds, 0.0f);
+
     dto.geometry = " ";
     EXPECT_EQ(provider->BuildOpenStreetMapNavigationRoute(request, *target, &dto, "x"), nullptr);
     EXPECT_EQ(provider->BuildOpenStreetMapNavigationRoute(request, *target, nullptr, "x"), nullptr);
