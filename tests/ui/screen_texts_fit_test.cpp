@@ -35,10 +35,12 @@ const char* const ScreenIds[] = {"Home",         "Routes",        "RouteDetails"
                                  "ArDisclosure", "NavigationMap", "PointReached", "Achievements", "Settings"};
 
 // Texts that may end with "…": a route's description lists its stops, which
-// the route details' timeline shows one by one; and a point's name in that
-// timeline, which its own history page shows whole.
+// the route details' timeline shows one by one; a point's name in that
+// timeline, which its own history page shows whole; and the session's status
+// line, whose target, distance and time stand in larger type above it.
 bool MayBeShortened(const std::string& path) {
-    for (const char* suffix : {"/Home/CurrentWalk/Fill/RouteSubtitle", "/RouteDetails/Scroll/Content/Subtitle", "/Fill/Description"})
+    for (const char* suffix : {"/Home/CurrentWalk/Fill/RouteSubtitle", "/RouteDetails/Scroll/Content/Subtitle",
+                               "/Fill/Description", "/NavigationStatus"})
         if (path.ends_with(suffix)) return true;
     return path.find("/RouteDetails/Scroll/Content/PointRow_") != std::string::npos &&
            path.find("/PointName_") != std::string::npos;
