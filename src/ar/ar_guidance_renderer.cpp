@@ -8,12 +8,11 @@
 #include "engine/core/runtime.h"
 #include "engine/render/collider.h"
 #include "engine/render/primitives.h"
-#include "engine/render/render_pipeline.h"
 #include "engine/render/renderer.h"
-#include "engine/render/shader.h"
 #include "engine/xr/ar_camera_manager.h"
 #include "engine/xr/camera.h"
 #include "src/ar/monument_pulse_animator.h"
+#include "src/ar/runtime_shader.h"
 #include "src/catalog/navigation_route_projector.h"
 #include "src/navigation/blank_text.h"
 
@@ -22,18 +21,10 @@ namespace {
 
 float HorizontalLength(const Engine::Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
-std::shared_ptr<const Engine::Render::Shader> FindGuidanceShader() {
-    if (auto unlit = Engine::Render::RenderPipeline::UnlitShaderName())
-        if (auto shader = Engine::Render::Shader::Find(*unlit)) return shader;
-    for (const char* name : {"Unlit/Color", "Sprites/Default", "Standard"})
-        if (auto shader = Engine::Render::Shader::Find(name)) return shader;
-    return nullptr;
-}
-
 }  // namespace
 
 std::shared_ptr<Engine::Render::Material> ArGuidanceRenderer::CreateMaterial(const Engine::UI::Color& color) {
-    auto shader = FindGuidanceShader();
+    auto shader = FindRuntimeShader();
     if (!shader) {
         Engine::Log::Error("[Pexor] No runtime shader found for AR guidance materials.");
         return nullptr;

@@ -10,12 +10,11 @@
 
 #include "engine/core/log.h"
 #include "engine/render/primitives.h"
-#include "engine/render/render_pipeline.h"
 #include "engine/render/renderer.h"
-#include "engine/render/shader.h"
 #include "src/ar/hexagon_prism_builder.h"
 #include "src/ar/monument_pulse_animator.h"
 #include "src/ar/pyramid_builder.h"
+#include "src/ar/runtime_shader.h"
 #include "src/catalog/blank_text.h"
 
 namespace Pexor::Features::AR {
@@ -43,14 +42,6 @@ std::optional<std::int32_t> ParseInteger(std::string_view s) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return value;
-}
-
-std::shared_ptr<const Engine::Render::Shader> FindPlaceholderShader() {
-    if (auto unlit = Engine::Render::RenderPipeline::UnlitShaderName())
-        if (auto shader = Engine::Render::Shader::Find(*unlit)) return shader;
-    for (const char* name : {"Unlit/Color", "Sprites/Default", "Standard"})
-        if (auto shader = Engine::Render::Shader::Find(name)) return shader;
-    return nullptr;
 }
 
 }  // namespace
@@ -110,7 +101,7 @@ std::shared_ptr<Engine::Render::Material> PrimitiveMonumentFactory::GetFallbackM
     if (auto it = materials.find(shape); it != materials.end() && !Engine::Render::Material::IsMissing(it->second))
         return it->second;
 
-    auto shader = FindPlaceholderShader();
+    auto shader = FindRuntimeShader();
     if (!shader) {
         Engine::Log::Error("[Pexor] No runtime shader found for AR placeholder materials.");
         return nullptr;
