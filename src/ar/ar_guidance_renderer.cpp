@@ -112,8 +112,12 @@ void ArGuidanceRenderer::Render(const Navigation::NavigationRoute* route,
     using Navigation::NavigationRouteProjector;
     const auto samples = NavigationRouteProjector::SamplePolyline(route->polylinePoints, markerSpacingMeters);
     const auto world = NavigationRouteProjector::ProjectToMaeloWorld(samples, earthManager, groundAltitudeMeters);
-    const auto local =
-        NavigationRouteProjector::ProjectToCameraLocal(samples, earthManager, groundAltitudeMeters, _cameraTransform);
+    // The camera-local positions are the world ones seen from the camera:
+    // one pass through the earth per frame serves both.
+    const Engine::Matrix4 worldToCamera = glm::inverse(_cameraTransform->localToWorldMatrix());
+    std::vector<Engine::Vector3> local;
+    local.reserve(world.size());
+    for (const Engine::Vector3& p : world) local.emplace_back(worldToCamera * Engine::Vector4(p, 1.0f));
 
     const std::vector<std::size_t> visible = SelectVisibleSamples(local);
     if (Engine::Render::LineRenderer* line = _routeLine.Get()) {
