@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/device/location_service.h"
 #include "engine/device/permissions.h"
+#include "src/ar/geospatial_anchor_provider.h"
 #include "src/catalog/pexor_language_state.h"
 #include "src/catalog/resources_route_catalog_repository.h"
 #include "src/catalog/route_selection_state.h"
@@ -177,9 +178,8 @@ Engine::Routine GeospatialRouteSpawner::MonitorRouteRoutine() {
 }
 
 bool GeospatialRouteSpawner::IsGeospatialReady() const {
-    const Engine::XR::AREarthManager* earth = earthManager.Get();
-    return anchorManager && earth != nullptr && earth->EarthState() == Engine::XR::EarthState::Enabled &&
-           earth->EarthTrackingState() == Engine::XR::TrackingState::Tracking;
+    // Ready exactly when its anchors can be made.
+    return GeospatialAnchorProvider(anchorManager, earthManager).IsReady();
 }
 
 bool GeospatialRouteSpawner::RequiresGeospatialTracking(const Data::RouteDefinition* route) {
