@@ -12,7 +12,7 @@
 #include "engine/xr/ar_camera_manager.h"
 #include "engine/xr/camera.h"
 #include "src/ar/monument_pulse_animator.h"
-#include "src/ar/runtime_shader.h"
+#include "src/ar/runtime_material.h"
 #include "src/catalog/navigation_route_projector.h"
 #include "src/navigation/blank_text.h"
 
@@ -24,15 +24,8 @@ float HorizontalLength(const Engine::Vector3& v) { return std::sqrt(v.x * v.x + 
 }  // namespace
 
 std::shared_ptr<Engine::Render::Material> ArGuidanceRenderer::CreateMaterial(const Engine::UI::Color& color) {
-    auto shader = FindRuntimeShader();
-    if (!shader) {
-        Engine::Log::Error("[Pexor] No runtime shader found for AR guidance materials.");
-        return nullptr;
-    }
-    auto material = std::make_shared<Engine::Render::Material>(shader);
-    if (material->HasProperty("_BaseColor")) material->SetColor("_BaseColor", color);
-    if (material->HasProperty("_Color")) material->SetColor("_Color", color);
-    material->SetColor(color);
+    auto material = CreateRuntimeMaterial(color);
+    if (!material) Engine::Log::Error("[Pexor] No runtime shader found for AR guidance materials.");
     return material;
 }
 

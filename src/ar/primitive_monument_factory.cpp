@@ -14,7 +14,7 @@
 #include "src/ar/hexagon_prism_builder.h"
 #include "src/ar/monument_pulse_animator.h"
 #include "src/ar/pyramid_builder.h"
-#include "src/ar/runtime_shader.h"
+#include "src/ar/runtime_material.h"
 #include "src/catalog/blank_text.h"
 
 namespace Pexor::Features::AR {
@@ -101,16 +101,11 @@ std::shared_ptr<Engine::Render::Material> PrimitiveMonumentFactory::GetFallbackM
     if (auto it = materials.find(shape); it != materials.end() && !Engine::Render::Material::IsMissing(it->second))
         return it->second;
 
-    auto shader = FindRuntimeShader();
-    if (!shader) {
+    auto material = CreateRuntimeMaterial(GetFallbackColor(shape));
+    if (!material) {
         Engine::Log::Error("[Pexor] No runtime shader found for AR placeholder materials.");
         return nullptr;
     }
-    auto material = std::make_shared<Engine::Render::Material>(shader);
-    const Engine::UI::Color color = GetFallbackColor(shape);
-    material->SetColor(color);
-    if (material->HasProperty("_BaseColor")) material->SetColor("_BaseColor", color);
-    if (material->HasProperty("_Color")) material->SetColor("_Color", color);
     if (material->HasProperty("_Surface")) material->SetFloat("_Surface", 0.0f);
     materials[shape] = material;
     return material;
