@@ -54,9 +54,7 @@ bool GUI::Button(const UI::Rect& rect, std::string_view text) { return Button(re
 bool GUI::Button(const UI::Rect& rect, std::string_view text, const GUIStyle& style) {
     Add(GUICommand::Kind::Button, rect, text, style);
     const State& s = S();
-    if (!s.click || s.clickFrame != Time::frameCount()) return false;
-    const Vector2 p = *s.click;
-    return p.x >= rect.x && p.x <= rect.x + rect.width && p.y >= rect.y && p.y <= rect.y + rect.height;
+    return s.click && s.clickFrame == Time::frameCount() && rect.Contains(*s.click);
 }
 
 std::vector<GUICommand> GUI::Commands() {

@@ -25,8 +25,6 @@ Vector3 AnyPerpendicular(const Vector3& n) {
     return NormalizedOr(glm::cross(axis, n), Vector3(1, 0, 0));
 }
 
-UI::Color Times(const UI::Color& a, const UI::Color& b) { return a * b; }
-
 void AddDisc(LineMesh& out, const Vector3& centre, const Vector3& across, const Vector3& facing, float radius,
              const UI::Color& color, int vertices) {
     if (!(radius > 0)) return;
@@ -71,7 +69,6 @@ void LineMeshBuilder::Build(const LineRenderer& line, const Vector3& viewer, con
         return static_cast<float>(i) / static_cast<float>(n - 1);
     };
 
-    const std::size_t first = out.positions.size();
     std::vector<Vector3> across(n), facing(n);
     std::vector<float> halfWidth(n);
     std::vector<UI::Color> colors(n);
@@ -90,7 +87,7 @@ void LineMeshBuilder::Build(const LineRenderer& line, const Vector3& viewer, con
         const float t = fraction(i);
         halfWidth[i] = std::max(0.0f, line.WidthAt(t) * 0.5f);
         if (!std::isfinite(halfWidth[i])) halfWidth[i] = 0;
-        colors[i] = Times(line.ColorAt(t), tint);
+        colors[i] = line.ColorAt(t) * tint;
         turns[i] = i > 0 && i + 1 < n && glm::length(in) > 0 && glm::length(outward) > 0 &&
                    glm::dot(in, outward) < kStraight;
     }
@@ -102,7 +99,7 @@ void LineMeshBuilder::Build(const LineRenderer& line, const Vector3& viewer, con
         out.colors.push_back(colors[i]);
     }
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const int l0 = static_cast<int>(first + 2 * i), r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
+        const int l0 = static_cast<int>(2 * i), r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
         out.triangles.insert(out.triangles.end(), {l0, r0, l1, r0, r1, l1});
     }
 

@@ -337,7 +337,7 @@ void SceneRenderer::DrawText(const TextMesh& text) {
     if (!(emPixels >= kSmallestText) || !std::isfinite(emPixels)) return;
     const TextMeshImageCache::Entry* image =
         _texts.Get(text, static_cast<int>(std::lround(std::min(emPixels, 1e6f))));
-    if (!image || !(text.EmSize() > 0)) return;
+    if (!image) return;
     ++_stats.texts;
 
     const int anchor = static_cast<int>(text.anchor);

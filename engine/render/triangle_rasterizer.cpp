@@ -173,7 +173,6 @@ void TriangleRasterizer::DrawTriangle(const Vertex& a, const Vertex& b, const Ve
 
 void TriangleRasterizer::FillScreenTriangle(const ScreenVertex& a, const ScreenVertex& b,
                                             const ScreenVertex& c, const Shading& shading) {
-    const float alphaScale = shading.blend ? 1.0f : 0.0f;
     switch (shading.fill) {
         case Fill::Flat: {
             const UI::Color& k = shading.color;
@@ -195,7 +194,7 @@ void TriangleRasterizer::FillScreenTriangle(const ScreenVertex& a, const ScreenV
                 float v[4];
                 for (std::size_t i = 0; i < 4; ++i)
                     v[i] = (wa * a.varyings[i] + wb * b.varyings[i] + wc * c.varyings[i]) * w;
-                if (alphaScale == 0) {
+                if (!shading.blend) {
                     dst = Pack(ToByte(v[0]), ToByte(v[1]), ToByte(v[2]), 255);
                 } else {
                     BlendOver(dst, FromStraight(v[0], v[1], v[2], v[3]));

@@ -92,6 +92,8 @@ TEST_F(Scene3dTextTest, HiddenTextsAreNotDrawn) {
         {"Disabled", [](TextMesh* t) { t->SetEnabled(false); }, false},
         {"Inactive", [](TextMesh* t) { t->gameObject()->SetActive(false); }, false},
         {"Empty", [](TextMesh* t) { t->text.clear(); }, false},
+        {"NoCharacterSize", [](TextMesh* t) { t->characterSize = 0; }, false},
+        {"NegativeCharacterSize", [](TextMesh* t) { t->characterSize = -1; }, false},
         {"BehindTheCamera",
          [](TextMesh* t) {
              t->transform()->localPosition = {0, 0, -5};
