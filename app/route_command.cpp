@@ -9,6 +9,7 @@
 
 #include "app/app_environment.h"
 #include "app/args.h"
+#include "app/walk_setup.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -102,11 +103,8 @@ int RunRouteCommand(const std::vector<std::string>& argv) {
     Engine::Log::SetEchoToStderr(true);
     if (caFile) Engine::WebRequest::SetExtraCaFile(*caFile);
     auto* host = Engine::GameObject::Create("RouteCommand");
-    auto* provider = host->AddComponent<GoogleRoutesDirectProvider>();
-    if (osrmUrl) {
-        provider->openStreetMapRouteUrl = *osrmUrl;
-        provider->openStreetMapSecondaryRouteUrl.clear();
-    }
+    UseOsrmService(*host, osrmUrl);
+    auto* provider = host->GetOrAddComponent<GoogleRoutesDirectProvider>();
 
     // The request the session sends for its next point.
     NavigationRouteRequest request;

@@ -12,15 +12,14 @@
 #include "app/app_scene.h"
 #include "app/args.h"
 #include "app/commands.h"
-#include "app/plugins.h"
 #include "app/ui_visitor.h"
+#include "app/walk_setup.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/sim/simulated_phone.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/screen.h"
-#include "src/catalog/pexor_language_state.h"
 #include "src/catalog/resources_route_catalog_repository.h"
 #include "src/catalog/route_service.h"
 #include "src/navigation/navigation_visited_state_store.h"
@@ -209,11 +208,10 @@ int RunScreenCommand(const std::vector<std::string>& argv) {
         visits = *parsed;
     }
 
-    UsePackagedAssets();
-    ScratchDataDir data(std::nullopt);
-    UsePreferences(data.Path());
-    Data::PexorLanguageState::SetLanguage(*locale);
-    RegisterSystemPlugins();
+    // A scratch data folder of its own: never locked, so the set-up cannot fail.
+    WalkOptions environmentOptions;
+    environmentOptions.locale = *locale;
+    const WalkEnvironment environment(environmentOptions);
 
     // The ids are the same in both languages; unknown ones are the caller's mistake.
     Features::Routes::RouteService catalog(

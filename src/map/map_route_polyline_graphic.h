@@ -10,6 +10,7 @@
 #include "engine/ui/vertex_helper.h"
 #include "src/catalog/geo_point.h"
 #include "src/catalog/navigation_route.h"
+#include "src/map/web_mercator_projection.h"
 
 namespace Pexor::Features::UI {
 
@@ -21,7 +22,7 @@ namespace Pexor::Features::UI {
 // Never a pointer target.
 class MapRoutePolylineGraphic : public Engine::UI::MaskableGraphic {
 public:
-    static constexpr double MaxMercatorLatitude = 85.05112878;
+    static constexpr double MaxMercatorLatitude = WebMercatorProjection::MaxMercatorLatitude;
 
     using RoutePtr = std::shared_ptr<const Navigation::NavigationRoute>;
 

@@ -253,7 +253,7 @@ std::optional<std::string> OfflineMapTileStore::BuildResourcePath(std::string_vi
 }
 
 fs::path OfflineMapTileStore::PersistentFolder() {
-    fs::path folder = Engine::AppPaths::PersistentDataPath() / "Pexor" / "MapTiles-openfreemap-v1";
+    fs::path folder = Engine::AppPaths::PersistentDataPath() / PersistentRoot;
     auto& state = State();
     if (state.sweptFolder != folder) {
         // Once per run and folder: a whole walk of the cache is too dear for every lookup.

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "src/map/offline_map_tile_manifest_dto.h"
+#include "src/map/offline_map_tile_store.h"
 #include "src/map/offline_route_tile_manifest_dto.h"
 #include "src/navigation/i_route_tile_preloader.h"
 
@@ -23,7 +24,8 @@ namespace Pexor::Features::UI {
 //   NavigationSessionPlugins::RegisterRouteTilePreloader<OfflineRouteTilePreloader>();
 class OfflineRouteTilePreloader : public Engine::Component, public Navigation::IRouteTilePreloader {
 public:
-    static constexpr const char* ManifestResourcePath = "Pexor/map_tiles.manifest";
+    // The manifest the tile store takes its URL template from.
+    static constexpr const char* ManifestResourcePath = OfflineMapTileStore::ManifestResourcePath;
     static constexpr int TilesPerFrameFromCache = 8;
 
     // Starts preloading the route's tiles. A request for the route being

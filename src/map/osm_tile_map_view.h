@@ -19,6 +19,7 @@
 #include "engine/ui/ui_behaviour.h"
 #include "src/catalog/geo_point.h"
 #include "src/catalog/navigation_route.h"
+#include "src/map/web_mercator_projection.h"
 
 namespace Pexor::Features::UI {
 
@@ -47,7 +48,7 @@ public:
     static constexpr int MinZoom = 16;
     static constexpr int MaxZoom = 18;
     static constexpr int MaxConcurrentTileLoads = 3;
-    static constexpr double MaxMercatorLatitude = 85.05112878;
+    static constexpr double MaxMercatorLatitude = WebMercatorProjection::MaxMercatorLatitude;
     static constexpr float FailedTileRetryDelaySeconds = 30.0f;
     static constexpr const char* AttributionText = "© OpenMapTiles | Data © OpenStreetMap contributors";
 
