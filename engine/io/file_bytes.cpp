@@ -31,10 +31,11 @@ std::vector<std::uint8_t> FileBytes::ReadAll(const std::filesystem::path& path) 
     return bytes;
 }
 
-void FileBytes::WriteAllAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+void FileBytes::WriteAllAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                   unsigned mode) {
     std::filesystem::path temporary = path;
     temporary += ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) throw std::system_error(errno, std::generic_category());
     int error = 0;
     std::size_t written = 0;

@@ -18,8 +18,10 @@ public:
     // beside it, which is flushed to disk and renamed over the target, so a
     // reader (or a crash) never meets a half-written file and a failed write
     // leaves the old file, if any, as it was. The folder must exist. The
-    // temporary file is removed when the write fails.
-    static void WriteAllAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // temporary file is removed when the write fails. A new file gets `mode`
+    // (less the process's umask) as its permissions.
+    static void WriteAllAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                   unsigned mode = 0644);
 
     FileBytes() = delete;
 };

@@ -14,10 +14,13 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/io/app_paths.h"
+#include "engine/io/file_bytes.h"
 #include "engine/io/json_utility.h"
 #include "engine/io/stale_temp_files.h"
 
@@ -219,21 +222,6 @@ void EnsureLoaded(Store& store, Pending& pending) {
     }
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Writes the file through a temporary in the same folder and an atomic
 // rename, so the old file stays whole until the new one is complete on disk.
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& data, std::string& error) {
@@ -243,25 +231,11 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& d
         error = ec.message();
         return false;
     }
-    std::filesystem::path temp = file;
-    temp += ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    if (!ok) error = std::strerror(errno);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = std::strerror(errno);
-    }
-    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        error = std::strerror(errno);
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
+    try {
+        FileBytes::WriteAllAtomically(
+            file, std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), 0600);
+    } catch (const std::system_error& failure) {
+        error = failure.code().message();
         return false;
     }
     // Make the rename itself durable.

@@ -147,11 +147,8 @@ Engine::Routine GoogleRoutesDirectProvider::SendOpenStreetMapRouteRequest(Naviga
 std::vector<OpenStreetMapRouteEndpoint> GoogleRoutesDirectProvider::BuildOpenStreetMapRouteEndpoints(
     const Data::GeoPoint& origin, const Data::GeoPoint& destination) const {
     std::vector<OpenStreetMapRouteEndpoint> endpoints;
-    const std::string primaryBase = ProviderText::IsBlank(openStreetMapRouteUrl)
-                                        ? std::string(DefaultOpenStreetMapRouteUrl)
-                                        : WithoutTrailingSlashes(openStreetMapRouteUrl);
-    AddOpenStreetMapRouteEndpoint(endpoints, origin, destination, primaryBase, PrimaryOpenStreetMapLabel,
-                                  PrimaryOpenStreetMapProviderName);
+    AddOpenStreetMapRouteEndpoint(endpoints, BuildOpenStreetMapRouteUrl(origin, destination),
+                                  PrimaryOpenStreetMapLabel, PrimaryOpenStreetMapProviderName);
     if (!ProviderText::IsBlank(openStreetMapSecondaryRouteUrl))
         AddOpenStreetMapRouteEndpoint(endpoints, origin, destination,
                                       WithoutTrailingSlashes(openStreetMapSecondaryRouteUrl),

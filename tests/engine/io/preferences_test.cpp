@@ -88,6 +88,11 @@ TEST_F(PreferencesFileTest, RoundTripThroughTheFile) {
     ASSERT_TRUE(Preferences::Save());
     EXPECT_FALSE(Preferences::IsDirty());
     EXPECT_EQ(FilesIn(_dir.path()), std::vector<std::string>{"preferences.json"});  // no temporary left
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(_dir / "preferences.json").permissions() &
+                  (perms::group_all | perms::others_all),
+              perms::none)
+        << "only the user may read the preferences";
 
     Restart();
     EXPECT_EQ(Preferences::GetString("pexor.settings.language"), "tt-RU");
@@ -185,7 +190,7 @@ TEST_F(PreferencesFileTest, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_FALSE(Preferences::Save());
     EXPECT_EQ(_dir.Read("preferences.json"), before);
     ASSERT_EQ(log.Lines(LogType::Warning).size(), 1u) << log.Joined();
-    EXPECT_TRUE(log.Contains((_dir / "preferences.json").string()));
+    EXPECT_TRUE(log.Contains((_dir / "preferences.json").string() + "': Is a directory.")) << log.Joined();
     EXPECT_TRUE(Preferences::IsDirty());  // still to be saved
 
     std::filesystem::remove(_dir / ("preferences.json.tmp-" + std::to_string(::getpid())));
