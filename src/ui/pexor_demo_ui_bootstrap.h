@@ -133,8 +133,9 @@ private:
 
     // --- bottom navigation (shell/bottom_navigation.cpp) ----------------------
     void BuildBottomNavigation(Engine::UI::RectTransform* navRoot);
-    void NavItem(Engine::UI::RectTransform* parent, int index, std::string_view screenId, std::string_view iconId,
-                 std::string_view label, PexorWidgetBuilders::Action onClick);
+    // The tab's icon and caption are those of its screen (GetBottomNavIconId, GetBottomNavLabel).
+    void NavItem(Engine::UI::RectTransform* parent, int index, std::string_view screenId,
+                 PexorWidgetBuilders::Action onClick);
     void UpdateBottomNavigation(std::string_view activeScreenId);
     std::string GetBottomNavGroup(std::string_view screenId) const;
     static std::string GetBottomNavIconId(std::string_view screenId);

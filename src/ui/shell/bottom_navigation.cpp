@@ -26,19 +26,18 @@ constexpr const char* ArCaption = "AR";  // the same in both languages
 void PexorDemoUiBootstrap::BuildBottomNavigation(RectTransform* navRoot) {
     _bottomNavItems.clear();
     // Tab objects are named by their start-up captions and keep those names.
-    NavItem(navRoot, 0, "Home", "home", PexorWidgetBuilders::T("nav.home"), [this] { ShowScreen("Home"); });
-    NavItem(navRoot, 1, "Routes", "route", PexorWidgetBuilders::T("nav.routes"), [this] { ShowScreen("Routes"); });
-    NavItem(navRoot, 2, "ArSession", "ar", ArCaption, [this] { BeginArWalk(); });
-    NavItem(navRoot, 3, "Achievements", "trophy", PexorWidgetBuilders::T("nav.awards"),
-            [this] { ShowScreen("Achievements"); });
-    NavItem(navRoot, 4, "Settings", "settings", PexorWidgetBuilders::T("nav.more"), [this] { ShowScreen("Settings"); });
+    NavItem(navRoot, 0, "Home", [this] { ShowScreen("Home"); });
+    NavItem(navRoot, 1, "Routes", [this] { ShowScreen("Routes"); });
+    NavItem(navRoot, 2, "ArSession", [this] { BeginArWalk(); });
+    NavItem(navRoot, 3, "Achievements", [this] { ShowScreen("Achievements"); });
+    NavItem(navRoot, 4, "Settings", [this] { ShowScreen("Settings"); });
 }
 
 void PexorDemoUiBootstrap::NavItem(RectTransform* parent, int index, std::string_view screenId,
-                                   std::string_view iconId, std::string_view label,
                                    PexorWidgetBuilders::Action onClick) {
-    RectTransform* tab = PexorWidgetBuilders::Rect(parent, "Nav_" + std::string(label), index * TabWidth, 0,
-                                                   TabWidth, BottomNavHeight);
+    const std::string label = GetBottomNavLabel(screenId);
+    RectTransform* tab =
+        PexorWidgetBuilders::Rect(parent, "Nav_" + label, index * TabWidth, 0, TabWidth, BottomNavHeight);
     Engine::GameObject* tabObject = tab->gameObject();
     auto* tapArea = tabObject->AddComponent<Engine::UI::Image>();
     tapArea->color = Engine::UI::Color::Clear();
@@ -47,7 +46,7 @@ void PexorDemoUiBootstrap::NavItem(RectTransform* parent, int index, std::string
     button->targetGraphic = tapArea;
     button->onClick.Subscribe(std::move(onClick));
 
-    PexorWidgetBuilders::Icon(tab, "Icon", 27, 8, 24, 24, iconId, PexorUiTheme::Faint);
+    PexorWidgetBuilders::Icon(tab, "Icon", 27, 8, 24, 24, GetBottomNavIconId(screenId), PexorUiTheme::Faint);
     Engine::UI::Text* fallback =
         _ui.Label(tab, "IconFallback", 0, 7, TabWidth, 28, "", 22, FontStyle::Normal, Engine::UI::Color::Clear(),
                   TextAnchor::MiddleCenter);
