@@ -133,6 +133,11 @@ RectTransform* PexorWidgetBuilders::Card(Transform* parent, std::string_view nam
     return RectImage(card, "Fill", 1, 1, width - 2, height - 2, fill, std::max(2, radius - 1));
 }
 
+void PexorWidgetBuilders::ResizeCard(RectTransform* fill, float width, float height) {
+    fill->sizeDelta = {width - 2, height - 2};
+    if (RectTransform* card = fill->parentRectTransform()) card->sizeDelta = {width, height};
+}
+
 RectTransform* PexorWidgetBuilders::BottomPanel(Transform* parent, std::string_view name, float height,
                                                 const Color& fill) {
     auto* panel = RectBottom(parent, name, 0, kBottomNavHeight, kPageWidth, height);
