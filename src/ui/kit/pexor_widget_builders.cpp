@@ -322,6 +322,16 @@ void PexorWidgetBuilders::MakeClickable(Transform* targetTransform, Action onCli
     AddButton(targetTransform, graphic, std::move(onClick));
 }
 
+void PexorWidgetBuilders::MakeTapArea(Transform* targetTransform, Action onClick) {
+    Engine::GameObject* go = targetTransform->gameObject();
+    auto* tapArea = go->AddComponent<Image>();
+    tapArea->color = Color::Clear();
+    auto* button = go->AddComponent<Button>();
+    button->transition = Button::Transition::None;
+    button->targetGraphic = tapArea;
+    button->onClick.Subscribe(std::move(onClick));
+}
+
 // --- progress and screen roots ----------------------------------------------
 
 void PexorWidgetBuilders::Progress(Transform* parent, std::string_view name, float x, float y, float width,

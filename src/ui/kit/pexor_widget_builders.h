@@ -122,6 +122,9 @@ public:
                              std::string_view value, Action onClick);
     // Makes the whole rectangle of an existing object a tap area.
     static void MakeClickable(Engine::Transform* targetTransform, Action onClick);
+    // Gives an object without a graphic a clear tap area over its whole
+    // rectangle, with a button that shows no press.
+    static void MakeTapArea(Engine::Transform* targetTransform, Action onClick);
 
     static Engine::UI::Color GetButtonFill(PexorButtonStyle style);
     static Engine::UI::Color GetButtonText(PexorButtonStyle style);

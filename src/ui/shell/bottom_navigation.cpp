@@ -2,8 +2,6 @@
 // active look.
 
 #include "engine/core/game_object.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/ui/kit/pexor_line_icon.h"
@@ -38,13 +36,7 @@ void PexorDemoUiBootstrap::NavItem(RectTransform* parent, int index, std::string
     const std::string label = GetBottomNavLabel(screenId);
     RectTransform* tab =
         PexorWidgetBuilders::Rect(parent, "Nav_" + label, index * TabWidth, 0, TabWidth, BottomNavHeight);
-    Engine::GameObject* tabObject = tab->gameObject();
-    auto* tapArea = tabObject->AddComponent<Engine::UI::Image>();
-    tapArea->color = Engine::UI::Color::Clear();
-    auto* button = tabObject->AddComponent<Engine::UI::Button>();
-    button->transition = Engine::UI::Button::Transition::None;
-    button->targetGraphic = tapArea;
-    button->onClick.Subscribe(std::move(onClick));
+    PexorWidgetBuilders::MakeTapArea(tab, std::move(onClick));
 
     PexorWidgetBuilders::Icon(tab, "Icon", 27, 8, 24, 24, GetBottomNavIconId(screenId), PexorUiTheme::Faint);
     Engine::UI::Text* fallback =
