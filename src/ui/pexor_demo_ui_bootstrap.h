@@ -59,7 +59,7 @@ public:
     // One tab of the bottom bar.
     struct BottomNavItem {
         std::string screenId;
-        Engine::Ref<Engine::UI::Text> icon;  // the hidden fallback text; its sibling "Icon" is the line icon
+        Engine::Ref<PexorLineIcon> icon;
         Engine::Ref<Engine::UI::Text> label;
     };
 
@@ -140,7 +140,6 @@ private:
     std::string GetBottomNavGroup(std::string_view screenId) const;
     static std::string GetBottomNavIconId(std::string_view screenId);
     static std::string GetBottomNavLabel(std::string_view screenId);
-    static PexorLineIcon* GetBottomNavIcon(const BottomNavItem& item);
 
     // --- walk flows (shell/flows.cpp) -----------------------------------------
     void BeginArWalk();

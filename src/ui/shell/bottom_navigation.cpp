@@ -38,14 +38,15 @@ void PexorDemoUiBootstrap::NavItem(RectTransform* parent, int index, std::string
         PexorWidgetBuilders::Rect(parent, "Nav_" + label, index * TabWidth, 0, TabWidth, BottomNavHeight);
     PexorWidgetBuilders::MakeTapArea(tab, std::move(onClick));
 
-    PexorWidgetBuilders::Icon(tab, "Icon", 27, 8, 24, 24, GetBottomNavIconId(screenId), PexorUiTheme::Faint);
+    PexorLineIcon* icon =
+        PexorWidgetBuilders::Icon(tab, "Icon", 27, 8, 24, 24, GetBottomNavIconId(screenId), PexorUiTheme::Faint);
     Engine::UI::Text* fallback =
         _ui.Label(tab, "IconFallback", 0, 7, TabWidth, 28, "", 22, FontStyle::Normal, Engine::UI::Color::Clear(),
                   TextAnchor::MiddleCenter);
     fallback->SetEnabled(false);
     Engine::UI::Text* caption = _ui.Label(tab, "Label", 0, 38, TabWidth, 21, label, 13, FontStyle::Normal,
                                           PexorUiTheme::Faint, TextAnchor::MiddleCenter);
-    _bottomNavItems.push_back({std::string(screenId), fallback, caption});
+    _bottomNavItems.push_back({std::string(screenId), icon, caption});
 }
 
 void PexorDemoUiBootstrap::UpdateBottomNavigation(std::string_view activeScreenId) {
@@ -57,7 +58,7 @@ void PexorDemoUiBootstrap::UpdateBottomNavigation(std::string_view activeScreenI
     for (const BottomNavItem& item : _bottomNavItems) {
         const bool active = GetBottomNavGroup(item.screenId) == activeGroup;
         const Engine::UI::Color color = active ? PexorUiTheme::Primary : PexorUiTheme::Faint;
-        if (PexorLineIcon* icon = GetBottomNavIcon(item)) icon->Configure(GetBottomNavIconId(item.screenId), color);
+        if (PexorLineIcon* icon = item.icon.Get()) icon->Configure(GetBottomNavIconId(item.screenId), color);
         if (Engine::UI::Text* label = item.label.Get()) {
             label->text = GetBottomNavLabel(item.screenId);
             label->color = color;
@@ -88,15 +89,6 @@ std::string PexorDemoUiBootstrap::GetBottomNavLabel(std::string_view screenId) {
     if (screenId == "Achievements") return PexorWidgetBuilders::T("nav.awards");
     if (screenId == "Settings") return PexorWidgetBuilders::T("nav.more");
     return std::string(screenId);
-}
-
-PexorLineIcon* PexorDemoUiBootstrap::GetBottomNavIcon(const BottomNavItem& item) {
-    const Engine::UI::Text* fallback = item.icon.Get();
-    if (!fallback) return nullptr;
-    const Engine::GameObject* tab = fallback->gameObject()->parent();
-    if (!tab) return nullptr;
-    const Engine::GameObject* iconObject = tab->FindChild("Icon");
-    return iconObject ? iconObject->GetComponent<PexorLineIcon>() : nullptr;
 }
 
 }  // namespace Pexor::Features::UI
