@@ -59,7 +59,7 @@ public:
     // One tab of the bottom bar.
     struct BottomNavItem {
         std::string screenId;
-        Engine::Ref<Engine::UI::Text> icon;  // the hidden fallback text; its sibling "Icon" is the line icon
+        Engine::Ref<PexorLineIcon> icon;
         Engine::Ref<Engine::UI::Text> label;
     };
 
@@ -133,13 +133,13 @@ private:
 
     // --- bottom navigation (shell/bottom_navigation.cpp) ----------------------
     void BuildBottomNavigation(Engine::UI::RectTransform* navRoot);
-    void NavItem(Engine::UI::RectTransform* parent, int index, std::string_view screenId, std::string_view iconId,
-                 std::string_view label, PexorWidgetBuilders::Action onClick);
+    // The tab's icon and caption are those of its screen (GetBottomNavIconId, GetBottomNavLabel).
+    void NavItem(Engine::UI::RectTransform* parent, int index, std::string_view screenId,
+                 PexorWidgetBuilders::Action onClick);
     void UpdateBottomNavigation(std::string_view activeScreenId);
     std::string GetBottomNavGroup(std::string_view screenId) const;
     static std::string GetBottomNavIconId(std::string_view screenId);
     static std::string GetBottomNavLabel(std::string_view screenId);
-    static PexorLineIcon* GetBottomNavIcon(const BottomNavItem& item);
 
     // --- walk flows (shell/flows.cpp) -----------------------------------------
     void BeginArWalk();

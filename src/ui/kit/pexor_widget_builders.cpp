@@ -133,6 +133,11 @@ RectTransform* PexorWidgetBuilders::Card(Transform* parent, std::string_view nam
     return RectImage(card, "Fill", 1, 1, width - 2, height - 2, fill, std::max(2, radius - 1));
 }
 
+void PexorWidgetBuilders::ResizeCard(RectTransform* fill, float width, float height) {
+    fill->sizeDelta = {width - 2, height - 2};
+    if (RectTransform* card = fill->parentRectTransform()) card->sizeDelta = {width, height};
+}
+
 RectTransform* PexorWidgetBuilders::BottomPanel(Transform* parent, std::string_view name, float height,
                                                 const Color& fill) {
     auto* panel = RectBottom(parent, name, 0, kBottomNavHeight, kPageWidth, height);
@@ -315,6 +320,16 @@ void PexorWidgetBuilders::MakeClickable(Transform* targetTransform, Action onCli
         graphic = image;
     }
     AddButton(targetTransform, graphic, std::move(onClick));
+}
+
+void PexorWidgetBuilders::MakeTapArea(Transform* targetTransform, Action onClick) {
+    Engine::GameObject* go = targetTransform->gameObject();
+    auto* tapArea = go->AddComponent<Image>();
+    tapArea->color = Color::Clear();
+    auto* button = go->AddComponent<Button>();
+    button->transition = Button::Transition::None;
+    button->targetGraphic = tapArea;
+    button->onClick.Subscribe(std::move(onClick));
 }
 
 // --- progress and screen roots ----------------------------------------------

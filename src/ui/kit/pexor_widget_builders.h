@@ -62,6 +62,8 @@ public:
     static Engine::UI::RectTransform* Card(Engine::Transform* parent, std::string_view name, float x, float y,
                                            float width, float height, const Engine::UI::Color& fill,
                                            const Engine::UI::Color& border, int radius);
+    // Gives the card of this fill a new outer size; the fill keeps its border round it.
+    static void ResizeCard(Engine::UI::RectTransform* fill, float width, float height);
     // Full width, its bottom edge on top of the bottom bar; stops taps beneath it.
     static Engine::UI::RectTransform* BottomPanel(Engine::Transform* parent, std::string_view name, float height,
                                                   const Engine::UI::Color& fill);
@@ -120,6 +122,9 @@ public:
                              std::string_view value, Action onClick);
     // Makes the whole rectangle of an existing object a tap area.
     static void MakeClickable(Engine::Transform* targetTransform, Action onClick);
+    // Gives an object without a graphic a clear tap area over its whole
+    // rectangle, with a button that shows no press.
+    static void MakeTapArea(Engine::Transform* targetTransform, Action onClick);
 
     static Engine::UI::Color GetButtonFill(PexorButtonStyle style);
     static Engine::UI::Color GetButtonText(PexorButtonStyle style);

@@ -56,8 +56,7 @@ void PexorDemoUiBootstrap::BuildArDisclosureScreen() {
     const float grow = std::max(0.0f, BodyHeightAtSmallestSize(*body) - BodyHeight);
     if (grow > 0) {
         body->rectTransform()->sizeDelta = {BodyWidth, BodyHeight + grow};
-        notice->sizeDelta = {348, NoticeHeight - 2 + grow};
-        if (auto* card = notice->parentRectTransform()) card->sizeDelta = {350, NoticeHeight + grow};
+        PexorWidgetBuilders::ResizeCard(notice, 350, NoticeHeight + grow);
         content->sizeDelta = {390, ContentHeight + grow};
     }
 

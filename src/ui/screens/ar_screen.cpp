@@ -5,7 +5,6 @@
 // active footer. Rebuilt from scratch on every refresh of all screens, and
 // alone after a tap on the model selector.
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/navigation/blank_text.h"
+#include "src/routing/provider_text.h"
 #include "src/ui/kit/pexor_ui_theme.h"
 #include "src/ui/pexor_demo_ui_bootstrap.h"
 
@@ -35,19 +35,6 @@ constexpr const char* NextPointPressedLog = "[Pexor UI] Next-point navigation bu
 constexpr float PreflightContentHeight = 740;
 
 std::string T(std::string_view key) { return PexorWidgetBuilders::T(key); }
-
-// Ordinal, ignoring the letter case of ASCII letters.
-bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
-    if (part.empty()) return true;
-    if (part.size() > text.size()) return false;
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-    for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
-        std::size_t j = 0;
-        while (j < part.size() && lower(text[i + j]) == lower(part[j])) ++j;
-        if (j == part.size()) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -294,7 +281,7 @@ void PexorDemoUiBootstrap::BuildActiveNavigationFooter(RectTransform* parent) {
                  Theme::Muted, TextAnchor::UpperLeft);
     SessionTextLabel(panel, "NavigationStatus", 20, 158, 350, 34, statusLine, 13, 11, FontStyle::Normal,
                      Theme::Muted, TextAnchor::UpperLeft);
-    if (ContainsIgnoringCase(provider, "OpenStreetMap")) {
+    if (Routes::ProviderText::ContainsIgnoreCase(provider, "OpenStreetMap")) {
         _ui.Label(panel, "OsmAttribution", 20, 194, 350, 16, OsmAttribution, 11, FontStyle::Normal,
                   Theme::Faint, TextAnchor::UpperLeft);
     }

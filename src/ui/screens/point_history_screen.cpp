@@ -79,8 +79,7 @@ void PexorDemoUiBootstrap::BuildPointHistoryScreen() {
     const StoryLayout layout = LayOutPointHistoryStory(story->PreferredHeightForWidth(StoryTextWidth));
     const float h = layout.storyHeight;
     story->rectTransform()->sizeDelta = {StoryTextWidth, h};
-    fill->sizeDelta = {ContentWidth - 2, h + 30};
-    if (auto* card = fill->parentRectTransform()) card->sizeDelta = {ContentWidth, h + 32};
+    PexorWidgetBuilders::ResizeCard(fill, ContentWidth, h + 32);
 
     _ui.UiButton(content, "BackToRoute", Margin, layout.backButtonY, ContentWidth, 54,
                  PexorWidgetBuilders::T("history.back"), PexorButtonStyle::Primary, back);

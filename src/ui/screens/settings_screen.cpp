@@ -5,11 +5,8 @@
 
 #include <string>
 
-#include "engine/core/game_object.h"
 #include "engine/io/app_info.h"
 #include "engine/io/url_opener.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "src/catalog/pexor_language_state.h"
 #include "src/ui/kit/pexor_ui_theme.h"
@@ -109,16 +106,7 @@ void PexorDemoUiBootstrap::SettingsRow(RectTransform* parent, float y, std::stri
                                        std::optional<Engine::UI::Color> accessoryColor) {
     RectTransform* row =
         PexorWidgetBuilders::Rect(parent, "Setting_" + std::string(title), 0, y, RowWidth, RowHeight);
-    if (onClick) {
-        // The whole row is the tap area, without visual feedback.
-        Engine::GameObject* rowObject = row->gameObject();
-        auto* tapArea = rowObject->AddComponent<Engine::UI::Image>();
-        tapArea->color = Engine::UI::Color::Clear();
-        auto* button = rowObject->AddComponent<Engine::UI::Button>();
-        button->transition = Engine::UI::Button::Transition::None;
-        button->targetGraphic = tapArea;
-        button->onClick.Subscribe(std::move(onClick));
-    }
+    if (onClick) PexorWidgetBuilders::MakeTapArea(row, std::move(onClick));  // the whole row
     _ui.Label(row, "Title", 16, 11, 235, 24, title, 17, FontStyle::Bold, Theme::Ink, TextAnchor::UpperLeft);
     _ui.Label(row, "Subtitle", 16, 37, 235, 22, subtitle, 15, FontStyle::Normal, Theme::Muted,
               TextAnchor::UpperLeft);

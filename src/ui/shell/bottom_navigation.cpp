@@ -2,8 +2,6 @@
 // active look.
 
 #include "engine/core/game_object.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/ui/kit/pexor_line_icon.h"
@@ -26,35 +24,29 @@ constexpr const char* ArCaption = "AR";  // the same in both languages
 void PexorDemoUiBootstrap::BuildBottomNavigation(RectTransform* navRoot) {
     _bottomNavItems.clear();
     // Tab objects are named by their start-up captions and keep those names.
-    NavItem(navRoot, 0, "Home", "home", PexorWidgetBuilders::T("nav.home"), [this] { ShowScreen("Home"); });
-    NavItem(navRoot, 1, "Routes", "route", PexorWidgetBuilders::T("nav.routes"), [this] { ShowScreen("Routes"); });
-    NavItem(navRoot, 2, "ArSession", "ar", ArCaption, [this] { BeginArWalk(); });
-    NavItem(navRoot, 3, "Achievements", "trophy", PexorWidgetBuilders::T("nav.awards"),
-            [this] { ShowScreen("Achievements"); });
-    NavItem(navRoot, 4, "Settings", "settings", PexorWidgetBuilders::T("nav.more"), [this] { ShowScreen("Settings"); });
+    NavItem(navRoot, 0, "Home", [this] { ShowScreen("Home"); });
+    NavItem(navRoot, 1, "Routes", [this] { ShowScreen("Routes"); });
+    NavItem(navRoot, 2, "ArSession", [this] { BeginArWalk(); });
+    NavItem(navRoot, 3, "Achievements", [this] { ShowScreen("Achievements"); });
+    NavItem(navRoot, 4, "Settings", [this] { ShowScreen("Settings"); });
 }
 
 void PexorDemoUiBootstrap::NavItem(RectTransform* parent, int index, std::string_view screenId,
-                                   std::string_view iconId, std::string_view label,
                                    PexorWidgetBuilders::Action onClick) {
-    RectTransform* tab = PexorWidgetBuilders::Rect(parent, "Nav_" + std::string(label), index * TabWidth, 0,
-                                                   TabWidth, BottomNavHeight);
-    Engine::GameObject* tabObject = tab->gameObject();
-    auto* tapArea = tabObject->AddComponent<Engine::UI::Image>();
-    tapArea->color = Engine::UI::Color::Clear();
-    auto* button = tabObject->AddComponent<Engine::UI::Button>();
-    button->transition = Engine::UI::Button::Transition::None;
-    button->targetGraphic = tapArea;
-    button->onClick.Subscribe(std::move(onClick));
+    const std::string label = GetBottomNavLabel(screenId);
+    RectTransform* tab =
+        PexorWidgetBuilders::Rect(parent, "Nav_" + label, index * TabWidth, 0, TabWidth, BottomNavHeight);
+    PexorWidgetBuilders::MakeTapArea(tab, std::move(onClick));
 
-    PexorWidgetBuilders::Icon(tab, "Icon", 27, 8, 24, 24, iconId, PexorUiTheme::Faint);
+    PexorLineIcon* icon =
+        PexorWidgetBuilders::Icon(tab, "Icon", 27, 8, 24, 24, GetBottomNavIconId(screenId), PexorUiTheme::Faint);
     Engine::UI::Text* fallback =
         _ui.Label(tab, "IconFallback", 0, 7, TabWidth, 28, "", 22, FontStyle::Normal, Engine::UI::Color::Clear(),
                   TextAnchor::MiddleCenter);
     fallback->SetEnabled(false);
     Engine::UI::Text* caption = _ui.Label(tab, "Label", 0, 38, TabWidth, 21, label, 13, FontStyle::Normal,
                                           PexorUiTheme::Faint, TextAnchor::MiddleCenter);
-    _bottomNavItems.push_back({std::string(screenId), fallback, caption});
+    _bottomNavItems.push_back({std::string(screenId), icon, caption});
 }
 
 void PexorDemoUiBootstrap::UpdateBottomNavigation(std::string_view activeScreenId) {
@@ -66,7 +58,7 @@ void PexorDemoUiBootstrap::UpdateBottomNavigation(std::string_view activeScreenI
     for (const BottomNavItem& item : _bottomNavItems) {
         const bool active = GetBottomNavGroup(item.screenId) == activeGroup;
         const Engine::UI::Color color = active ? PexorUiTheme::Primary : PexorUiTheme::Faint;
-        if (PexorLineIcon* icon = GetBottomNavIcon(item)) icon->Configure(GetBottomNavIconId(item.screenId), color);
+        if (PexorLineIcon* icon = item.icon.Get()) icon->Configure(GetBottomNavIconId(item.screenId), color);
         if (Engine::UI::Text* label = item.label.Get()) {
             label->text = GetBottomNavLabel(item.screenId);
             label->color = color;
@@ -97,15 +89,6 @@ std::string PexorDemoUiBootstrap::GetBottomNavLabel(std::string_view screenId) {
     if (screenId == "Achievements") return PexorWidgetBuilders::T("nav.awards");
     if (screenId == "Settings") return PexorWidgetBuilders::T("nav.more");
     return std::string(screenId);
-}
-
-PexorLineIcon* PexorDemoUiBootstrap::GetBottomNavIcon(const BottomNavItem& item) {
-    const Engine::UI::Text* fallback = item.icon.Get();
-    if (!fallback) return nullptr;
-    const Engine::GameObject* tab = fallback->gameObject()->parent();
-    if (!tab) return nullptr;
-    const Engine::GameObject* iconObject = tab->FindChild("Icon");
-    return iconObject ? iconObject->GetComponent<PexorLineIcon>() : nullptr;
 }
 
 }  // namespace Pexor::Features::UI
